@@ -34,6 +34,7 @@
 #include "zkapi/builders.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/PropertyCache.h"
+#include "mardune/StoredNumber.h"
 #include "session.h"
 #include "zkapi/construction.h"
 #include "zkapi/file_writing.h"
@@ -275,9 +276,7 @@ struct ObjectMass {
 // The mass of an object's bodies at the density its mass calculation took.
 ObjectMass MassOf(const HostUserObject& object) {
   ObjectMass result;
-  double density = 0.0;
-  if (const auto value = object.GetParam(ZelkorAppl::kMassDensityKey))
-    if (const auto* d = std::get_if<double>(&*value)) density = *d;
+  const double density = mardune::msrecord::GetDouble(object, ZelkorAppl::kMassDensityKey, 0.0);
   result.hasDensity = std::isfinite(density) && density > 0.0;
   for (const auto& [number, body] : object.Bodies())
     if (body->GetSolid()) result.volume += body->GetSolid()->CalculateMassProperties(1.0).volume;

@@ -18,6 +18,7 @@
 #include "mardune/PlateParam.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ShapeBodyParam.h"
+#include "mardune/StoredNumber.h"
 #include "mardune/ZelkorApplModel.h"
 #include "output/OutputKinds.h"
 #include "import/HullSections.h"
@@ -179,11 +180,10 @@ double SectionArea(const MbContourPtrList& contours) {
 double ImportedWeightByMeter(const IAPIObjectPtr& params, const IModelObjectPtr& owner) {
   const IMetalStructObject3DParamPtr profile = ProfileParams(params);
   const IUserParametersPtr record(owner);
-  const auto density = record ? record->GetParam(ZelkorAppl::kMassDensityKey) : std::nullopt;
-  const double* gramsPerCm3 = density ? std::get_if<double>(&*density) : nullptr;
-  if (!profile || !gramsPerCm3) return 0.0;
+  const double gramsPerCm3 = record ? mardune::msrecord::GetDouble(*record, ZelkorAppl::kMassDensityKey, 0.0) : 0.0;
+  if (!profile || gramsPerCm3 == 0.0) return 0.0;
   // mm2 times 1000 mm of length gives mm3 per metre; g/cm3 is 1e-6 kg/mm3.
-  return SectionArea(profile->GetSectionContours()) * 1000.0 * *gramsPerCm3 * 1e-6;
+  return SectionArea(profile->GetSectionContours()) * 1000.0 * gramsPerCm3 * 1e-6;
 }
 
 // The standard dimensions of the imported section's descriptor; zeros

@@ -22,6 +22,7 @@
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordMove.h"
 #include "mardune/SpecBladingParam.h"
+#include "mardune/StoredNumber.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
@@ -581,7 +582,7 @@ bool CopyEditor::CopyMassInertia(const IModelObjectPtr& source, const IModelObje
   if (!bodies || !from || !to) return false;
   const auto density = from->GetParam(ZelkorAppl::kMassDensityKey);
   const auto material = from->GetParam(ZelkorAppl::kMassMaterialKey);
-  const double* value = density ? std::get_if<double>(&*density) : nullptr;
+  const std::optional<double> value = density ? mardune::msrecord::NumberOf(*density) : std::nullopt;
   // The source's mass comes from its section or sheet: so does the copy's.
   if (!value) return false;
   const std::wstring* name = material ? std::get_if<std::wstring>(&*material) : nullptr;

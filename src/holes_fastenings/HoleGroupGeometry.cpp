@@ -25,6 +25,7 @@
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/StoredNumber.h"
 #include "mardune/ObjectLookup.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -71,7 +72,7 @@ std::optional<std::wstring> GridRecordFault(const IUserParametersPtr& record) {
   for (const wchar_t* key : {kIncline, kOpenAngle}) {
     const auto value = record ? record->GetParam(key) : std::nullopt;
     if (!value) continue;
-    const auto* angle = std::get_if<double>(&*value);
+    const std::optional<double> angle = mardune::msrecord::NumberOf(*value);
     if (!angle || !std::isfinite(*angle) || std::fabs(*angle) > kMaxGridAngle)
       return HoleReason(18685, {std::wstring(key), zkhost::FormatParamValue(*value)});
   }
@@ -823,8 +824,9 @@ void FollowProfile(const IUserParametersPtr& record, const IBodyPtr& body) {
   if (!change->Reflects()) return;
   const bool distanced = ReferencePlane(record, kDirectionKeys[0]) && ReferencePlane(record, kDirectionKeys[1]);
   const auto reverse = [&](const wchar_t* key) {
-    if (const auto value = record->GetParam(key); value && std::holds_alternative<double>(*value))
-      record->SetParam(key, -std::get<double>(*value));
+    const auto value = record->GetParam(key);
+    if (const std::optional<double> number = value ? mardune::msrecord::NumberOf(*value) : std::nullopt)
+      record->SetParam(key, -*number);
   };
   reverse(kRotation);
   if (!distanced) reverse(kOffset2);
@@ -1056,7 +1058,8 @@ std::optional<std::vector<GridPoint>> GridPoints(const HoleGrid& grid, std::wstr
 }
 
 double RecordDouble(const IUserParametersPtr& record, const wchar_t* key, double fallback) {
-  return Get<double>(record, key).value_or(fallback);
+  const auto value = record ? record->GetParam(key) : std::nullopt;
+  return value ? mardune::msrecord::NumberOf(*value).value_or(fallback) : fallback;
 }
 
 void RecordSet(const IUserParametersPtr& record, const wchar_t* key, const zkapi::ParamValue& value) {

@@ -15,6 +15,7 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditorTools.h"
+#include "mardune/StoredNumber.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/builders.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -88,6 +89,25 @@ void ColourNewObject(FerrolanShapeEditor& editor, const FerrolanConfig& config, 
         config.GetPatchParam().m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
   }
   editor.GetWorkObjects()[last].m_color = config.GetPatchParam().m_color;
+}
+
+// The mass settings of a plate's record: its density (a whole number is a
+// number; none when it holds no number) and its material.
+struct MassSettings {
+  std::optional<double> density;
+  std::wstring material;
+};
+
+MassSettings MassSettingsOf(const IUserParametersPtr& record) {
+  const auto density = record ? record->GetParam(ZelkorAppl::kMassDensityKey) : std::nullopt;
+  const auto material = record ? record->GetParam(ZelkorAppl::kMassMaterialKey) : std::nullopt;
+  const std::wstring* name = material ? std::get_if<std::wstring>(&*material) : nullptr;
+  return {density ? mardune::msrecord::NumberOf(*density) : std::nullopt, name ? *name : std::wstring()};
+}
+
+// An object made of the plate's steel is weighed as the plate is.
+void GiveMassSettings(const IModelObjectPtr& object, const MassSettings& mass) {
+  if (mass.density) ZelkorAppl::SetMassInertiaParams(object, false, *mass.density, 0.0, mass.material, true);
 }
 
 }  // namespace
@@ -326,17 +346,9 @@ bool PatchEditor::CreateObject() {
   const Undo3DHelper step = UndoStep();
   const bool built = ShapeEditor::CreateObject();
   if (plate)
-    for (std::uint64_t i = 0; i < GetObjectsCount(); ++i) {
-      const auto density = plate->GetParam(ZelkorAppl::kMassDensityKey);
-      const auto material = plate->GetParam(ZelkorAppl::kMassMaterialKey);
-      if (const IUserObject3DPtr user{GetObjectByIndex(i)}; user && user->IsInModel() && density &&
-                                                             std::holds_alternative<double>(*density))
-        ZelkorAppl::SetMassInertiaParams(GetObjectByIndex(i), false, std::get<double>(*density), 0.0,
-                                         material && std::holds_alternative<std::wstring>(*material)
-                                             ? std::get<std::wstring>(*material)
-                                             : std::wstring(),
-                                         true);
-    }
+    for (std::uint64_t i = 0; i < GetObjectsCount(); ++i)
+      if (const IUserObject3DPtr user{GetObjectByIndex(i)}; user && user->IsInModel())
+        GiveMassSettings(GetObjectByIndex(i), MassSettingsOf(plate));
   if (const FerrolanConfigPtr config = GetWorkConfig(); config && GetObjectsCount()) {
     config->GetPatchParam().m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
     config->GetPatchParam().m_color = GetColor(0);
@@ -382,20 +394,14 @@ bool UnstitchEditor::CreateObject() {
                                    ZelkorAppl::GetPropertyValue(plate, true, kFormatProperty, L"", nullptr,
                                                                 GetFerrolanResModule()))
                                    .empty();
-  const auto density = plateRecord ? plateRecord->GetParam(ZelkorAppl::kMassDensityKey) : std::nullopt;
-  const auto material = plateRecord ? plateRecord->GetParam(ZelkorAppl::kMassMaterialKey) : std::nullopt;
+  const MassSettings mass = MassSettingsOf(plateRecord);
 
   const Undo3DHelper step = UndoStep();
   const bool built = ShapeEditor::CreateObject();
   for (UserObjectParam& entry : GetWorkObjects()) {
     if (const IUserObject3DPtr user{entry.m_object}; !user || !user->IsInModel()) continue;
     ShapeEditor::SetColorToBodies(entry);
-    if (density && std::holds_alternative<double>(*density))
-      ZelkorAppl::SetMassInertiaParams(entry.m_object, false, std::get<double>(*density), 0.0,
-                                       material && std::holds_alternative<std::wstring>(*material)
-                                           ? std::get<std::wstring>(*material)
-                                           : std::wstring(),
-                                       true);
+    GiveMassSettings(entry.m_object, mass);
     for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(entry.m_object, true)) {
       if (!body) continue;
       body->SetLayerId(layer);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "zkapi/host_model.h"
+#include "zkapi/stored_number.h"
 
 namespace zkapi {
 
@@ -43,8 +44,7 @@ ObjectRef SpecificationSourceRef(const IUserParameters& record) {
 namespace {
 std::optional<double> StoredNumber(const IUserParameters& record, const wchar_t* key) {
   const auto value = record.GetParam(key);
-  const auto* number = value ? std::get_if<double>(&*value) : nullptr;
-  return number ? std::optional<double>(*number) : std::nullopt;
+  return value ? NumberOf(*value) : std::nullopt;
 }
 
 std::optional<std::int64_t> LengthPropertyOf(double stored) {

@@ -8,6 +8,7 @@
 // The parameter object of an operation is a view over its record: every
 // setter writes the record, every getter reads it. Objects are kept as
 // references (zkapi::ObjectRef), which survive saving and opening.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ inline constexpr const wchar_t* kShapeLengthKind = L"{15680617-2136-4070-89CE-E5
 inline constexpr const wchar_t* kShapeCutKind = L"{51F9BA4C-0783-430E-8531-B16C0E8495E5}";
 inline constexpr const wchar_t* kJointCutKind = L"{D03151DD-018D-40D5-BC90-4AD9E0876A19}";
 inline constexpr const wchar_t* kShapeAngleCutKind = L"{E7AD08A5-8FA1-4479-B4DF-DEBBAD9F58D6}";
+
+// Why a cut by planes' record (a hand-edited or damaged document's) cannot
+// say how to cut: the first value of it that is missing, of the wrong type
+// or does not fit the planes, named with its key and the value as stored (a
+// number may be a whole one). The keys a cut may lack (an offset of 0, no
+// larger part kept, no side chosen, no shift) are named only when they hold
+// something else. Nullopt for a sound record.
+std::optional<std::wstring> DamagedCutRecord(const IUserParameters& record);
 }  // namespace mardune
 
 // The one body an operation acts on.

@@ -123,13 +123,14 @@ namespace {
 constexpr int kDamagedDensityText = 31523;  // the key, its value, the bounds and the density used
 
 // A mass density no material has (a hand-edited document's 1e300, 0, -1 or
-// 7.85e-6, or no number at all) would give the object an absurd mass or none: the
-// density of its section takes its place.
+// 7.85e-6, or no number at all: a text, a list, a flag) would give the object
+// an absurd mass or none: the density of its section takes its place. A whole
+// number (8) is a number.
 std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
   const std::optional<zkapi::ParamValue> value = record.GetParam(kMassDensityKey);
   if (!value)
     return std::nullopt;
-  if (const double* density = std::get_if<double>(&*value); density && IsMassDensity(*density))
+  if (const std::optional<double> density = mardune::msrecord::NumberOf(*value); density && IsMassDensity(*density))
     return std::nullopt;
   // An insulation is weighed by its own material (InsulationKinds).
   if (mardune::IsInsulationKind(record.GetGUID()))
@@ -137,7 +138,7 @@ std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
   const double used = mardune::SectionDensityOfRecord(record);
   record.SetParam(kMassDensityKey, used);
   return FormatText(LoadMarduneStr(kDamagedDensityText),
-                    {std::wstring(kMassDensityKey), zkhost::FormatParamValue(*value),
+                    {std::wstring(kMassDensityKey), mardune::TypedValueText(*value),
                      zkhost::FormatParamValue(kMinMassDensity), zkhost::FormatParamValue(kMaxMassDensity),
                      zkhost::FormatParamValue(used)});
 }

@@ -12,6 +12,7 @@
 #include "mardune/PlateParam.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SheetParams.h"
+#include "mardune/StoredNumber.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
@@ -396,7 +397,8 @@ void AllowanceProcess::WriteValue(const IUserParametersPtr& record) const {
 }
 void AllowanceProcess::ReadValue(const IUserParametersPtr& record) {
   const auto value = record ? record->GetParam(production::kAllowance) : std::nullopt;
-  if (const auto* allowance = value ? std::get_if<double>(&*value) : nullptr) m_allowance = *allowance;
+  if (const std::optional<double> allowance = value ? mardune::msrecord::NumberOf(*value) : std::nullopt)
+    m_allowance = *allowance;
 }
 int AllowanceProcess::GetSavedText() const { return kAllowanceMade; }
 IPropertyEditPtr AllowanceProcess::MakeValueControl() {

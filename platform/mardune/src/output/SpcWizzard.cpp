@@ -27,6 +27,7 @@
 #include "mardune/SheetParams.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/SpecBladingParam.h"
+#include "mardune/StoredNumber.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
@@ -42,13 +43,19 @@ constexpr int kFirstColumnText = 31720;  // 31720 to 31727
 constexpr int kOtherSectionText = 31728;
 constexpr int kTotalText = 31729;
 
+// A stored value of the type; a number is read as every record's number is
+// (a whole number is one).
 template <class T>
 T ParamOr(const IUserParametersPtr& record, const wchar_t* key, T fallback) {
   if (!record) return fallback;
   const auto value = record->GetParam(key);
   if (!value) return fallback;
-  if (const T* typed = std::get_if<T>(&*value)) return *typed;
-  return fallback;
+  if constexpr (std::is_same_v<T, double>) {
+    return mardune::msrecord::NumberOf(*value).value_or(fallback);
+  } else {
+    if (const T* typed = std::get_if<T>(&*value)) return *typed;
+    return fallback;
+  }
 }
 
 double VolumeOf(const IBodyPtr& body) {

@@ -518,6 +518,10 @@ std::optional<std::wstring> EnforcePlateRecord::DamagedSizeReason(std::int32_t f
   // Only the form's sizes and the chamfers are read: what the build reads
   // makes the plate due when it changes, and the keys written after the
   // build (its mass, its properties) must not.
+  // The thickness is read first: a text there read as 0 and said "the
+  // thickness is not above zero"; a number not above zero is refused with the
+  // layout.
+  if (auto reason = NotANumberReason(*m_record, kThickness)) return reason;
   std::vector<std::wstring> keys;
   for (const auto& [name, value] : GetVariables(form)) keys.push_back(SizePrefix(form) + name);
   for (const int which : {1, 2}) keys.push_back(ChamferKey(which));

@@ -569,6 +569,13 @@ constexpr int kRepeatedBodyText = 18790;     // the key, the body repeated, how 
 constexpr int kOwnDensityText = 18791;       // the key, its value, the bounds and the density used
 constexpr int kNoDensityText = 18792;        // the key and its value
 
+// Whether a stored mass density is one a material has (a whole number is a
+// number).
+bool IsMassDensityValue(const zkapi::ParamValue& value) {
+  const std::optional<double> density = NumberOf(value);
+  return density && ZelkorAppl::IsMassDensity(*density);
+}
+
 // A mass density no material has (a hand-edited document's -1 or 1e300) is
 // that of the insulation's own material, kept beside it in kg/m3: never
 // steel's, which would weigh wool a hundred times over. Without a material of
@@ -576,12 +583,11 @@ constexpr int kNoDensityText = 18792;        // the key and its value
 std::optional<std::wstring> MendInsulationDensity(IUserParameters& record) {
   if (!IsInsulationKind(record.GetGUID())) return std::nullopt;
   const std::optional<zkapi::ParamValue> value = record.GetParam(ZelkorAppl::kMassDensityKey);
-  const double* density = value ? std::get_if<double>(&*value) : nullptr;
-  if (!value || (density && ZelkorAppl::IsMassDensity(*density))) return std::nullopt;
+  if (!value || IsMassDensityValue(*value)) return std::nullopt;
   const double own = GetDouble(record, kDensity, 0.0) / 1000.0;  // kg/m3 to g/cm3
   if (GetText(record, kMaterial).empty() || !ZelkorAppl::IsMassDensity(own)) return std::nullopt;
   record.SetParam(ZelkorAppl::kMassDensityKey, own);
-  return BuildReason(kOwnDensityText, {std::wstring(ZelkorAppl::kMassDensityKey), zkhost::FormatParamValue(*value),
+  return BuildReason(kOwnDensityText, {std::wstring(ZelkorAppl::kMassDensityKey), TypedValueText(*value),
                                        zkhost::FormatParamValue(ZelkorAppl::kMinMassDensity),
                                        zkhost::FormatParamValue(ZelkorAppl::kMaxMassDensity),
                                        zkhost::FormatParamValue(own)});
@@ -592,8 +598,7 @@ std::optional<std::wstring> MendInsulationDensity(IUserParameters& record) {
 bool CheckDensity(zkapi::IBuildContext& context) {
   const IUserParameters& record = *context.GetParameters();
   const std::optional<zkapi::ParamValue> value = record.GetParam(ZelkorAppl::kMassDensityKey);
-  const double* density = value ? std::get_if<double>(&*value) : nullptr;
-  if (!value || (density && ZelkorAppl::IsMassDensity(*density))) return true;
+  if (!value || IsMassDensityValue(*value)) return true;
   return Fail(context, DamagedValueReason(kNoDensityText, record, ZelkorAppl::kMassDensityKey));
 }
 

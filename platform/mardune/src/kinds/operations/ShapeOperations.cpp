@@ -435,11 +435,8 @@ bool Holds(const IUserParameters& record, const wchar_t* key) {
   return value && std::holds_alternative<T>(*value);
 }
 
-// Why a cut's record (a hand-edited or damaged document's) cannot say how to
-// cut: the first value of it that is missing, of the wrong type or does not
-// fit the planes, named with its key and the value as stored. The keys a cut
-// may lack (an offset of 0, no larger part kept, no side chosen, no shift)
-// are named only when they hold something else.
+}  // namespace
+
 std::optional<std::wstring> DamagedCutRecord(const IUserParameters& record) {
   constexpr int kBordersText = 18752;       // the key, its value
   constexpr int kDirectionsText = 18753;    // the key, its value, the planes
@@ -453,8 +450,9 @@ std::optional<std::wstring> DamagedCutRecord(const IUserParameters& record) {
   const std::wstring planesText = std::to_wstring(planes);
   if (!Holds<std::vector<double>>(record, kDirectionsKey) || GetDoubles(record, kDirectionsKey).size() != planes)
     return DamagedValueReason(kDirectionsText, record, kDirectionsKey, {planesText});
-  if (record.GetParam(kOffsetKey) &&
-      !(Holds<double>(record, kOffsetKey) && Math::InModelExtent(GetDouble(record, kOffsetKey, HUGE_VAL))))
+  // An offset is a number (a whole one too): another value is named as such.
+  if (std::optional<std::wstring> reason = NotANumberReason(record, kOffsetKey)) return reason;
+  if (record.GetParam(kOffsetKey) && !Math::InModelExtent(GetDouble(record, kOffsetKey, HUGE_VAL)))
     return DamagedValueReason(kOffsetText, record, kOffsetKey, {std::to_wstring(std::llround(Math::modelExtent))});
   if (record.GetParam(kKeepGreatPartKey) && !Holds<bool>(record, kKeepGreatPartKey))
     return DamagedValueReason(kKeepGreatPartText, record, kKeepGreatPartKey);
@@ -468,6 +466,8 @@ std::optional<std::wstring> DamagedCutRecord(const IUserParameters& record) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 // Why a cut's record names no one body to cut (a text, no list, two bodies);
 // a record whose one body is deleted acts on nothing, however the rest of

@@ -48,14 +48,6 @@ std::int32_t GetInt(const IUserParameters& record, const wchar_t* key, std::int3
   return Get<std::int32_t>(record, key).value_or(fallback);
 }
 
-std::optional<double> NumberOf(const zkapi::ParamValue& value) {
-  if (const double* number = std::get_if<double>(&value))
-    return *number;
-  if (const std::int32_t* whole = std::get_if<std::int32_t>(&value))
-    return static_cast<double>(*whole);
-  return std::nullopt;
-}
-
 double GetDouble(const IUserParameters& record, const wchar_t* key, double fallback) {
   const std::optional<zkapi::ParamValue> stored = record.GetParam(key);
   const std::optional<double> value = stored ? NumberOf(*stored) : std::nullopt;

@@ -8,6 +8,7 @@
 #include "gemkern/MbCartPoint3D.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/StoredNumber.h"
 #include "zkapi/zkapi.h"
 // after zkapi.h, which includes it once the host API is whole
 #include "zkapi/model.h"
@@ -58,15 +59,9 @@ const wchar_t* PointDefinedKey(bool atStart);
 const wchar_t* PointTypeKey(bool atStart);
 const wchar_t* PointRefKey(bool atStart);
 
-// A stored value as a number: a double, or a whole number read as one (a
-// document written by hand or by another program may hold 300 for 300.0);
-// nullopt for a value of another type.
-std::optional<double> NumberOf(const zkapi::ParamValue& value);
-
 // Typed reads: the fallback when the key is missing or holds another type
-// (GetDouble: no finite number, NumberOf).
+// (a number: NumberOf and GetDouble, StoredNumber.h).
 std::int32_t GetInt(const IUserParameters& record, const wchar_t* key, std::int32_t fallback);
-double GetDouble(const IUserParameters& record, const wchar_t* key, double fallback);
 bool GetBool(const IUserParameters& record, const wchar_t* key, bool fallback);
 std::wstring GetText(const IUserParameters& record, const wchar_t* key);
 std::vector<std::uint8_t> GetBytes(const IUserParameters& record, const wchar_t* key);

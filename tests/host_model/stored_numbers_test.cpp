@@ -1,0 +1,131 @@
+// Numbers of records as a document written by hand or by another program may
+// store them, read where the kinds read them by the one reader of a stored
+// number: a whole number is the number (a cut's offset of 5 was refused as
+// damaged, a member's density of 8 was replaced by its section's), and a text,
+// a list or a flag where a number belongs is named with the key and the value
+// (an enforcing plate's thickness "10" read as 0, "not above zero").
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mardune/Converters.h"
+#include "mardune/EnforcePlate.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/OperationParams.h"
+#include "mardune/StoredNumber.h"
+#include "zkapi/host_model.h"
+#include "zkapi/opening.h"
+#include "zkapi/specification.h"
+
+namespace {
+
+using Stored = std::vector<std::pair<const wchar_t*, zkapi::ParamValue>>;
+
+IUserParametersPtr Record(const wchar_t* kind, const Stored& values) {
+  const IUserParametersPtr record(zkapi::MakeObject<zkhost::HostParameterRecord>(kind, 994));
+  for (const auto& [key, value] : values)
+    record->SetParam(key, value);
+  return record;
+}
+
+// What a kind makes of its record: the reason it refuses or mends the value
+// (empty when it takes it) and the number then read under the key.
+struct Reading {
+  std::string reason;
+  double number = NAN;
+};
+
+// A cut by one plane, refused when its record says no cut.
+Reading ReadCut(const wchar_t* key, const zkapi::ParamValue& value) {
+  const IUserParametersPtr record = Record(mardune::kShapeCutKind, {{L"operated", std::vector<zkapi::ObjectRef>{{1}}},
+                                                                   {L"borders", std::vector<zkapi::ObjectRef>{{2}}},
+                                                                   {L"directions", std::vector<double>{0}},
+                                                                   {key, value}});
+  const std::optional<std::wstring> damaged = mardune::DamagedCutRecord(*record);
+  return {damaged ? Converters::ToUtf8(*damaged) : "", mardune::msrecord::GetDouble(*record, key, NAN)};
+}
+
+// A member as the document opens: the checks of an opened object mend it.
+Reading ReadOpenedMember(const wchar_t* key, const zkapi::ParamValue& value) {
+  const IUserParametersPtr record = Record(mardune::kMetalStructKind, {{key, value}});
+  std::string said;
+  for (const zkapi::OpenedObjectCheck& check : zkapi::OpenedObjectChecks())
+    if (const std::optional<std::wstring> warning = check(*record)) said += Converters::ToUtf8(*warning);
+  return {said, mardune::msrecord::GetDouble(*record, key, NAN)};
+}
+
+// A rectangular rib 100 x 80 with a chamfer of 15, 10 thick.
+Reading ReadRib(const wchar_t* key, const zkapi::ParamValue& value) {
+  const mardune::EnforcePlateRecord rib(Record(mardune::kStiffeningPlateKind, {{L"form", 3},
+                                                                                {L"size.3.L1", 100.0},
+                                                                                {L"size.3.a", 80.0},
+                                                                                {L"size.3.c", 15.0},
+                                                                                {L"thickness", 10.0},
+                                                                                {key, value}}));
+  const std::optional<std::wstring> damaged = rib.DamagedSizeReason(rib.GetForm());
+  return {damaged ? Converters::ToUtf8(*damaged) : "", rib.GetThickness()};
+}
+
+// A row of the bill of materials as the document opens: a row holding a
+// value it cannot take is dropped, naming the key, the value and the range.
+Reading ReadBillRow(const wchar_t* key, const zkapi::ParamValue& value) {
+  const IUserParametersPtr record = Record(zkapi::kSpecificationObjectKind, {{key, value}});
+  const std::optional<zkapi::SpecificationValueFault> fault = zkapi::FindSpecificationValueFault(*record);
+  return {fault ? Converters::ToUtf8(fault->key + L" " + fault->stored + L": " + fault->wanted) : "",
+          mardune::msrecord::GetDouble(*record, key, NAN)};
+}
+
+struct StoredRow {
+  const char* name;
+  Reading (*read)(const wchar_t* key, const zkapi::ParamValue& value);
+  const wchar_t* key;
+  zkapi::ParamValue value;
+  std::string reason;  // its start; empty: taken
+  double number;       // read once taken or mended
+};
+
+TEST(StoredNumbers, WholeNumbersAreNumbersOtherValuesAreNamed) {
+  const StoredRow rows[] = {
+      {"a cut's whole offset", ReadCut, L"offset", 5, "", 5},
+      {"a cut's offset", ReadCut, L"offset", -5.5, "", -5.5},
+      {"a cut's offset as a text", ReadCut, L"offset", std::wstring(L"5"), "\"offset\" holds \"5\", not a number", NAN},
+      {"a cut's offset as a list", ReadCut, L"offset", std::vector<double>{5}, "\"offset\" holds [5], not a number", NAN},
+      {"a cut's offset as a flag", ReadCut, L"offset", true, "\"offset\" holds true, not a number", NAN},
+      {"a cut's whole offset beyond the model",
+       ReadCut,
+       L"offset",
+       2000000000,
+       "the offset (\"offset\" holds 2000000000) is not a length within +/-10000000 mm",
+       2e9},
+      {"a member's whole density", ReadOpenedMember, L"massDensity", 8, "", 8},
+      {"a member's density as a text",
+       ReadOpenedMember,
+       L"massDensity",
+       std::wstring(L"7.85"),
+       "\"massDensity\" holds \"7.85\", no density a material has",
+       7.856},
+      {"a member's whole density of none", ReadOpenedMember, L"massDensity", 0, "\"massDensity\" holds 0, no density",
+       7.856},
+      {"a bill row's whole length", ReadBillRow, L"length", 1000, "", 1000},
+      {"a bill row's whole mass", ReadBillRow, L"mass", 15, "", 15},
+      {"a bill row's mass as a text", ReadBillRow, L"mass", std::wstring(L"15"), "mass 15: a mass from 0 to", NAN},
+      {"a rib's whole thickness", ReadRib, L"thickness", 12, "", 12},
+      {"a rib's thickness as a text", ReadRib, L"thickness", std::wstring(L"10"),
+       "\"thickness\" holds \"10\", not a number", 0},
+      {"a rib's thickness as a list", ReadRib, L"thickness", std::vector<double>{10},
+       "\"thickness\" holds [10], not a number", 0},
+  };
+  for (const StoredRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Reading reading = row.read(row.key, row.value);
+    EXPECT_EQ(reading.reason.substr(0, row.reason.size()), row.reason);
+    EXPECT_EQ(reading.reason.empty(), row.reason.empty()) << reading.reason;
+    if (!std::isnan(row.number))
+      EXPECT_NEAR(reading.number, row.number, 1e-9);
+  }
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "zkapi/host_model.h"
 #include "zkapi/opening.h"
 #include "zkapi/specification.h"
+#include "zkapi/specification_shape.h"
 
 namespace {
 
@@ -126,6 +127,33 @@ TEST(StoredNumbers, WholeNumbersAreNumbersOtherValuesAreNamed) {
     if (!std::isnan(row.number))
       EXPECT_NEAR(reading.number, row.number, 1e-9);
   }
+}
+
+// A bill row's shape as a damaged document may hold it: one no solid has
+// split a position of two equal parts in two without a word.
+TEST(StoredNumbers, ABillRowsShapeIsOneASolidHas) {
+  const std::pair<std::vector<double>, bool> shapes[] = {
+      {{}, true},                                        // a row without a solid
+      {{24, 480101.09, 1.6e8, 6.1e15, 7.4e21, 1}, true},  // with its hand
+      {{24, 480101.09, 1.6e8, 6.1e15, 7.4e21}, true},     // kept before the hand was
+      {{24, -480101.09, 1.6e8, 6.1e15, 7.4e21, 7}, false},
+      {{24, 480101.09, 1.6e8, 6.1e15, 7.4e21, 7}, false},
+      {{24, -480101.09, 1.6e8, 6.1e15, 7.4e21, 0}, false},
+      {{24.5, 480101.09, 1.6e8, 6.1e15, 7.4e21, 0}, false},
+      {{1e308, 1e308, 1e308, 1e308, 1e308, 1}, false},
+      {{24, 480101.09, 1.6e8, -6.1e15, 7.4e21, 0}, false},
+      {{24, 480101.09, 1.6e8, 6.1e15, INFINITY, 0}, false},
+      {{12}, false},
+      {{24, 480101.09, 1.6e8, 6.1e15, 7.4e21, 1, 0, 0, 0, 0}, false},
+  };
+  for (const auto& [shape, sound] : shapes) {
+    SCOPED_TRACE(::testing::PrintToString(shape));
+    const std::string reason = ReadBillRow(zkapi::kSpecificationShapeKey, shape).reason;
+    EXPECT_EQ(reason.empty(), sound) << reason;
+    if (!sound)
+      EXPECT_EQ(reason.find("shape "), 0u) << reason;
+  }
+  EXPECT_FALSE(ReadBillRow(zkapi::kSpecificationShapeKey, std::wstring(L"24,480101.09")).reason.empty());
 }
 
 }  // namespace

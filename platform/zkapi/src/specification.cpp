@@ -1,8 +1,11 @@
 #include "zkapi/specification.h"
 
 #include <cmath>
+#include <limits>
 
+#include "gemkern/ModelExtent.h"
 #include "zkapi/host_model.h"
+#include "zkapi/specification_shape.h"
 #include "zkapi/stored_number.h"
 
 namespace zkapi {
@@ -50,6 +53,24 @@ std::optional<double> StoredNumber(const IUserParameters& record, const wchar_t*
 std::optional<std::int64_t> LengthPropertyOf(double stored) {
   return WholeNumberIn(stored, 0, kSpecificationMaxPropertyNumber);
 }
+
+// Whether a stored shape is one a solid has: none, or a face count (a whole
+// number from 1), a volume not below 0 and within the model's extent, three
+// invariants of an inertia tensor (not below 0, as a solid's never are; 0
+// for a solid of no volume) and, when kept, a hand of -1, 0 or 1.
+bool IsSolidShape(const ParamValue& value) {
+  const auto* numbers = std::get_if<std::vector<double>>(&value);
+  if (!numbers) return false;
+  const std::vector<double>& shape = *numbers;
+  if (shape.empty()) return true;
+  if (shape.size() != 5 && shape.size() != 6) return false;
+  if (!WholeNumberIn(shape[0], 1, std::numeric_limits<std::int32_t>::max())) return false;
+  constexpr double kMostVolume = 8.0 * Math::modelExtent * Math::modelExtent * Math::modelExtent;
+  if (!(shape[1] >= 0.0 && shape[1] <= kMostVolume)) return false;
+  for (std::size_t i = 2; i < 5; ++i)
+    if (!(shape[i] >= 0.0 && std::isfinite(shape[i]))) return false;
+  return shape.size() == 5 || shape[5] == -1.0 || shape[5] == 0.0 || shape[5] == 1.0;
+}
 }  // namespace
 
 std::int64_t SpecificationLengthProperty(const IUserParameters& record) {
@@ -81,6 +102,9 @@ std::optional<SpecificationValueFault> FindSpecificationValueFault(const IUserPa
       return fault(kSpecificationLengthPropertyKey,
                    L"a property's number, a whole number from 0 to " + std::to_wstring(kSpecificationMaxPropertyNumber));
   }
+  if (const auto shape = record.GetParam(kSpecificationShapeKey); shape && !IsSolidShape(*shape))
+    return fault(kSpecificationShapeKey, L"a solid's shape: none, or its face count (a whole number from 1), volume "
+                                         L"and three invariants of its inertia (none below 0) and hand (-1, 0 or 1)");
   return std::nullopt;
 }
 

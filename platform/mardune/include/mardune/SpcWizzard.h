@@ -12,6 +12,7 @@
 
 #include "mardune/MetalStructParam.h"
 #include "zkapi/specification.h"
+#include "zkapi/specification_shape.h"
 #include "zkapi/zkapi.h"
 
 class ShapeMng;
@@ -49,7 +50,7 @@ inline constexpr const wchar_t* kLength = zkapi::kSpecificationLengthKey;
 inline constexpr const wchar_t* kMass = zkapi::kSpecificationMassKey;
 inline constexpr const wchar_t* kSection = L"section";
 inline constexpr const wchar_t* kSource = zkapi::kSpecificationSourceKey;
-inline constexpr const wchar_t* kShape = L"shape";
+inline constexpr const wchar_t* kShape = zkapi::kSpecificationShapeKey;
 inline constexpr const wchar_t* kLengthLibrary = L"lengthLibrary";
 inline constexpr const wchar_t* kLengthProperty = zkapi::kSpecificationLengthPropertyKey;
 // The body attribute (ZelkorAppl::SetStrAttrToBody) that names a standard

@@ -19,6 +19,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Lin.hxx>
 #include <algorithm>
+#include <cmath>
 #include <gp_Mat.hxx>
 
 using gemkern::detail::SolidAccess;
@@ -336,6 +337,38 @@ TopoDS_Shape gemkern::detail::OperandCopy(const TopoDS_Shape& shape) {
   const TopoDS_Shape moved = OwnShape(shape);
   KeepCurvesOnPlanes(moved);
   return moved;
+}
+
+namespace {
+
+// Work within this distance of the origin (mm, on every axis) is done where
+// it lies; OpenCASCADE's intersections hold their tolerances there.
+constexpr double kNearOrigin = 1.0e4;
+
+} // namespace
+
+gemkern::detail::NearOrigin::NearOrigin(const Bnd_Box& work) {
+  if (work.IsVoid())
+    return;
+  const gp_XYZ middle = 0.5 * (work.CornerMin().XYZ() + work.CornerMax().XYZ());
+  if (std::fabs(middle.X()) <= kNearOrigin && std::fabs(middle.Y()) <= kNearOrigin &&
+      std::fabs(middle.Z()) <= kNearOrigin)
+    return;
+  m_toNear.emplace();
+  m_toNear->SetTranslation(-gp_Vec(std::round(middle.X()), std::round(middle.Y()), std::round(middle.Z())));
+}
+
+TopoDS_Shape gemkern::detail::NearOrigin::Operand(const TopoDS_Shape& shape) const {
+  if (!m_toNear || shape.IsNull())
+    return OperandCopy(shape);
+  return OperandCopy(shape.Moved(TopLoc_Location(*m_toNear)));
+}
+
+TopoDS_Shape gemkern::detail::NearOrigin::Result(const TopoDS_Shape& made) const {
+  const TopoDS_Shape back =
+      m_toNear && !made.IsNull() ? OwnShape(made.Moved(TopLoc_Location(m_toNear->Inverted()))) : made;
+  KeepCurvesOnPlanes(back);
+  return back;
 }
 
 void gemkern::detail::KeepCurvesOnPlanes(const TopoDS_Shape& shape) {

@@ -6,6 +6,7 @@
 #include <gemkern/MbMesh.h>
 #include <gemkern/MbSolid.h>
 
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -175,6 +176,27 @@ TopoDS_Shape OperandCopy(const TopoDS_Shape& shape);
 // hold none, each as OpenCASCADE would project it when read; for a shape of
 // the caller's own only (an operation's result made of its own copies).
 void KeepCurvesOnPlanes(const TopoDS_Shape& shape);
+
+// Where an operation combines its operands. OpenCASCADE's intersections lose
+// precision as the coordinates grow (a hole drilled along a beam's web plane
+// 1e6 mm from the origin met the root fillets wrong, while the same beam at
+// the origin was cut right), so operands whose work lies far from the origin
+// are combined near it: moved there by whole millimetres, which leaves the
+// coordinates near the work exact, and the result moved back. Work near the
+// origin is done where it lies, as it always was.
+class NearOrigin {
+public:
+  // Around the middle of the box (where the operation works: its tools).
+  explicit NearOrigin(const Bnd_Box& work);
+  // OperandCopy of the shape, moved near the origin.
+  TopoDS_Shape Operand(const TopoDS_Shape& shape) const;
+  // The result made of such operands (the operation's own), moved back
+  // where they lay, its curves on planar faces stored (KeepCurvesOnPlanes).
+  TopoDS_Shape Result(const TopoDS_Shape& made) const;
+
+private:
+  std::optional<gp_Trsf> m_toNear;  // none for work near the origin
+};
 
 } // namespace gemkern::detail
 

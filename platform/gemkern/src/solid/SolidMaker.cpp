@@ -199,10 +199,14 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& t
   case MbeBooleanType::Common: algo = std::make_unique<BRepAlgoAPI_Common>(); break;
   case MbeBooleanType::Cut: algo = std::make_unique<BRepAlgoAPI_Cut>(); break;
   }
-  TopTools_ListOfShape arguments, ownTools;
-  arguments.Append(gemkern::detail::OperandCopy(first));
+  Bnd_Box work;  // where the tools reach
   for (const TopoDS_Shape& tool : tools)
-    ownTools.Append(gemkern::detail::OperandCopy(tool));
+    BRepBndLib::Add(tool, work, false);
+  const gemkern::detail::NearOrigin near(work);
+  TopTools_ListOfShape arguments, ownTools;
+  arguments.Append(near.Operand(first));
+  for (const TopoDS_Shape& tool : tools)
+    ownTools.Append(near.Operand(tool));
   algo->SetArguments(arguments);
   algo->SetTools(ownTools);
   algo->SetRunParallel(false);
@@ -211,8 +215,7 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& t
     failure = Errors(*algo);
     return {};
   }
-  gemkern::detail::KeepCurvesOnPlanes(algo->Shape());  // made of its own copies
-  return algo->Shape();
+  return near.Result(algo->Shape());  // made of its own copies
 }
 
 TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
@@ -1239,10 +1242,13 @@ bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, T
   // on one side of it.
   const double reach = std::max({-local.pmin.x, local.pmax.x, -local.pmin.y, local.pmax.y});
   const gp_Pln onPlane(occt::ToGp(plane.GetOrigin()), gp_Dir(occt::ToGp(plane.GetAxisZ())));
+  Bnd_Box work;  // the solid, all of which the plane's face reaches
+  BRepBndLib::Add(shape, work, false);
+  const gemkern::detail::NearOrigin near(work);
   BRepAlgoAPI_Splitter splitter;
   TopTools_ListOfShape arguments, tools;
-  arguments.Append(gemkern::detail::OperandCopy(shape));
-  tools.Append(BRepBuilderAPI_MakeFace(onPlane, -reach, reach, -reach, reach).Face());
+  arguments.Append(near.Operand(shape));
+  tools.Append(near.Operand(BRepBuilderAPI_MakeFace(onPlane, -reach, reach, -reach, reach).Face()));
   splitter.SetArguments(arguments);
   splitter.SetTools(tools);
   splitter.SetRunParallel(false);
@@ -1257,8 +1263,8 @@ bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, T
   double volumes[2] = {0.0, 0.0};
   for (TopoDS_Compound& side : sides)
     builder.MakeCompound(side);
-  gemkern::detail::KeepCurvesOnPlanes(splitter.Shape());  // made of its own copy
-  for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
+  const TopoDS_Shape split = near.Result(splitter.Shape());  // made of its own copy
+  for (TopExp_Explorer e(split, TopAbs_SOLID); e.More(); e.Next()) {
     const GProp_GProps props = MeasureVolume(e.Current());
     const int side = SideOfPlane(e.Current(), onPlane, props) > 0.0 ? 0 : 1;
     builder.Add(sides[side], e.Current());

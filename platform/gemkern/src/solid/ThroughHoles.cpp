@@ -751,11 +751,15 @@ private:
   }
 
   static TopoDS_Shape Boolean(const std::vector<GroupTool>& tools, const SlabBox& box, bool& split) {
+    Bnd_Box work;
+    for (const GroupTool& tool : tools)
+      work.Add(*tool.box);
+    const NearOrigin near(work);
     BRepAlgoAPI_Cut cut;
     TopTools_ListOfShape arguments, ownTools;
-    arguments.Append(BRepPrimAPI_MakeBox(box.corner, box.dx, box.dy, box.dz).Shape());
+    arguments.Append(near.Operand(BRepPrimAPI_MakeBox(box.corner, box.dx, box.dy, box.dz).Shape()));
     for (const GroupTool& tool : tools)
-      ownTools.Append(OperandCopy(*tool.shape));
+      ownTools.Append(near.Operand(*tool.shape));
     cut.SetArguments(arguments);
     cut.SetTools(ownTools);
     cut.SetRunParallel(false);
@@ -766,7 +770,7 @@ private:
     split = CountOf(made, TopAbs_SOLID) > 1;
     if (CountOf(made, TopAbs_SOLID) != 1 || CountOf(made, TopAbs_SHELL) != 1 || !BRepCheck_Analyzer(made).IsValid())
       return {};
-    return made;
+    return near.Result(made);
   }
 
   std::unordered_map<std::size_t, std::vector<Made>> m_made;

@@ -1,5 +1,8 @@
 // The points control: which points it shows, which one a ray picks, the
 // end it follows and the pin.
+#include <cmath>
+#include <numbers>
+
 #include "host_model_support.h"
 #include "mardune/PointsControl.h"
 
@@ -109,6 +112,64 @@ TEST(PointsControl, MarksOfThePointsAnOperationActsOn) {
   control.RefreshWindow();
   EXPECT_EQ(control.GetColorUpdates(), 1);
   EXPECT_EQ(host.document->RefreshCount(), 1);
+}
+
+// The nine points of a member's end at x = 0, 100 wide and 200 high, its
+// section upright, the member rising along +x by a slope: the end leans
+// back, so that the points of one upright side lie on a line off the
+// vertical by that slope. Types by column (y -50, 0, 50) and row (z -100,
+// 0, 100): the first of a column at the bottom.
+class SlopedEnd : public ISpecificPoints3DParam, public zkapi::RefCounted {
+public:
+  explicit SlopedEnd(double degrees) : m_lean(std::tan(degrees * std::numbers::pi / 180)) {}
+  std::wstring GetApiTypeName() const override { return L"SlopedEnd"; }
+  std::vector<SpecificPointType> GetPointTypes() const override {
+    std::vector<SpecificPointType> types;
+    for (int t = sp_Fisrt; t <= sp_Ninth; ++t) types.push_back(static_cast<SpecificPointType>(t));
+    return types;
+  }
+  bool GetSpecificPoint(ConstructionRelativePos, SpecificPointType type, MbCartPoint3D& point) const override {
+    if (type < sp_Fisrt || type > sp_Ninth) return false;
+    const int i = type - 1;
+    const double z = -100.0 + 100.0 * (i % 3);
+    point = MbCartPoint3D(-z * m_lean, -50.0 + 50.0 * (i / 3), z);
+    return true;
+  }
+  SpecificPointType GetPositioningPoint() const override { return sp_Fifth; }
+  void SetPositioningPoint(SpecificPointType) override {}
+
+private:
+  double m_lean;
+};
+
+// Looking down, the points of one upright side of an end cover each other
+// whether the member lies level or rises a little: a click takes the one
+// nearest the point it landed on (the top corner, clicked on the top face),
+// without one the last of them. Leaning further, they stand apart and the
+// ray takes the one it passes nearest.
+TEST(PointsControl, PointsOfAnEndsSideCoverEachOtherLookingDown) {
+  Host host;
+  struct Case {
+    double slope;  // degrees
+    SpecificPointType landedOnTop, withoutLanding;
+  };
+  const Case cases[] = {{0, sp_Third, sp_Third},
+                        {0.01, sp_Third, sp_Third},
+                        {0.05, sp_Third, sp_Third},
+                        {-0.01, sp_Third, sp_Third},
+                        // 8.7 mm apart in plan: the ray at the level corner's place passes the middle.
+                        {5, sp_Second, sp_Second}};
+  const MbVector3D down(0, 0, -1);
+  for (const Case& c : cases) {
+    ISpecificPoints3DParamPtr points(zkapi::MakeObject<SlopedEnd>(c.slope));
+    PointsControl control(IZelkorDocument3DPtr(host.document), crp_buttBegin);
+    control.SetVisible(points, true, pv_eight_external_with_centre);
+    const MbCartPoint3D above(0, -50, 500), onTop(0, -50, 100);
+    EXPECT_EQ(control.Pick(above, down, onTop), c.landedOnTop) << c.slope;
+    EXPECT_EQ(control.Pick(above, down), c.withoutLanding) << c.slope;
+    // Landed at the bottom (seen from below the end): the lowest point.
+    if (c.slope != 5) EXPECT_EQ(control.Pick(above, down, MbCartPoint3D(0, -50, -100)), sp_Fisrt) << c.slope;
+  }
 }
 
 // A shown control follows its body: Update takes the points again, places

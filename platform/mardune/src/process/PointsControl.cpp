@@ -30,6 +30,23 @@ double RayDistance(const MbCartPoint3D& p, const MbCartPoint3D& origin, const Mb
   return cross.Length();
 }
 
+// Whether two points cover each other seen along a direction: the line
+// through them runs along it, within a slope of kCoverSlope (a member sloped
+// a hundredth of a degree still shows the corners of its end's side as one;
+// the points of an end lie a metre apart at most, so the tolerance stays
+// well below the pick distance), or they are one point.
+bool CoverEachOther(const MbCartPoint3D& a, const MbCartPoint3D& b, const MbVector3D& direction) {
+  constexpr double kSamePoint = 1.0e-6;
+  constexpr double kCoverSlope = 1.0e-3;  // about 0.06 degrees
+  const double length = direction.Length();
+  if (length <= 0) return false;
+  const MbVector3D d(direction.x / length, direction.y / length, direction.z / length);
+  const MbVector3D v = a - b;
+  const double along = std::fabs(v.x * d.x + v.y * d.y + v.z * d.z);
+  const MbVector3D across(v.y * d.z - v.z * d.y, v.z * d.x - v.x * d.z, v.x * d.y - v.y * d.x);
+  return across.Length() <= kSamePoint + kCoverSlope * along;
+}
+
 // How far along the ray a point lies from its origin.
 double AlongRay(const MbCartPoint3D& p, const MbCartPoint3D& origin, const MbVector3D& direction) {
   const double length = direction.Length();
@@ -134,16 +151,24 @@ void PointsControl::SetCheckedHotPoint(const ISpecificPoints3DParamPtr& points) 
 SpecificPointType PointsControl::Pick(const MbCartPoint3D& point, const MbVector3D& direction,
                                       const std::optional<MbCartPoint3D>& landed) const {
   if (!m_visible) return sp_Unknown;
-  constexpr double kCovers = 1.0e-6;  // points this near the same ray line cover each other
+  // The shown point the ray passes nearest, within the pick distance.
+  const std::pair<const SpecificPointType, MbCartPoint3D>* nearest = nullptr;
+  double nearestDistance = kPickDistance;
+  for (const auto& shown : m_points) {
+    const double d = RayDistance(shown.second, point, direction);
+    if (d <= nearestDistance) {
+      nearest = &shown;
+      nearestDistance = d;
+    }
+  }
+  if (!nearest) return sp_Unknown;
+  // Of the points covering it, the one nearest the point the click landed
+  // on (the first of equals), else the last of them.
   SpecificPointType best = sp_Unknown;
   MbCartPoint3D bestPoint;
-  double bestDistance = kPickDistance;
   for (const auto& [type, p] : m_points) {
-    const double d = RayDistance(p, point, direction);
-    if (d > bestDistance + kCovers) continue;
-    const bool covers = best != sp_Unknown && d >= bestDistance - kCovers;
-    if (covers && landed && p.DistanceToPoint(*landed) >= bestPoint.DistanceToPoint(*landed)) continue;
-    bestDistance = std::min(d, bestDistance);
+    if (!CoverEachOther(p, nearest->second, direction) || !std::isfinite(RayDistance(p, point, direction))) continue;
+    if (best != sp_Unknown && landed && p.DistanceToPoint(*landed) >= bestPoint.DistanceToPoint(*landed)) continue;
     best = type;
     bestPoint = p;
   }

@@ -75,6 +75,13 @@ TEST(EndOperationTools, ChamferRemovesItsTriangularPrism) {
   const double across = mardune::ChamferLength2(ct_byLengthAndAngle, 30, 99, 30);
   EXPECT_NEAR(across, 30 * std::tan(std::numbers::pi / 6), 1e-12);
   EXPECT_EQ(mardune::ChamferLength2(ct_byTwoLengths, 30, 99, 30), 99);
+  // At the steepest angle taken the second leg runs millions of millimetres
+  // past the block: the chamfer takes a 30 mm strip across it all the same,
+  // less the sliver its long side leaves over the 100 mm width.
+  const double steep = mardune::ChamferLength2(ct_byLengthAndAngle, 30, 0, 89.9999);
+  ASSERT_GT(steep, 1e7);
+  EXPECT_NEAR(Removed(mardune::ChamferTools(Frame(-1, 1), 30, steep, false, error)),
+              (30 * kWidth - 0.5 * kWidth * (30 * kWidth / steep)) * 100, 1e-3);
   // No chamfer at the middle of a side.
   EXPECT_TRUE(mardune::ChamferTools(Frame(0, 1), 30, 20, false, error).empty());
 }

@@ -252,13 +252,21 @@ std::vector<SPtr<MbSolid>> ChamferTools(const CornerFrame& frame, double length1
   if (place.across.middleOfSide || !Positive(place.across.depthLength)) return {};
   // The triangle cut off the corner, its long side carried on past both
   // legs so that it reaches beyond the body (out of the end as far as the
-  // body reaches past the corner's end).
+  // body reaches past the corner's end). A leg longer than the body reaches
+  // from the corner (a steep angle gives one of millions of millimetres)
+  // is cut off there: beyond it the triangle takes nothing.
   constexpr double e = 0.1;
   const double out = std::max(e * length1, place.outside);
-  Loop triangle(MbCartPoint(length2 * (1 + out / length1), -out));
-  triangle.LineTo(MbCartPoint(-e * length2, length1 * (1 + e)));
-  triangle.LineTo(MbCartPoint(-e * length2, -out));
-  if (auto tool = place.Tool(triangle.Close(), error)) return {tool};
+  const double reach = 2 * (frame.centre - frame.corner).Length() + frame.bodyLength + kMargin;
+  const double before = std::min(e * length2, reach);
+  const double far = std::min(length2 * (1 + out / length1), reach);
+  // Where the long side (u / length2 + w / length1 = 1) crosses u.
+  const auto sideAt = [&](double u) { return length1 * (1 - u / length2); };
+  Loop cut(MbCartPoint(far, -out));
+  if (sideAt(far) > -out + kFlat) cut.LineTo(MbCartPoint(far, sideAt(far)));
+  cut.LineTo(MbCartPoint(-before, sideAt(-before)));
+  cut.LineTo(MbCartPoint(-before, -out));
+  if (auto tool = place.Tool(cut.Close(), error)) return {tool};
   return {};
 }
 

@@ -16,6 +16,7 @@
 #include "mardune/PropertyLibrary.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
 #include "mardune/OutputTarget.h"
 #include "output/OutputKinds.h"
@@ -43,6 +44,7 @@ constexpr int kCountersunkText = 13767;     // why not written: a countersunk ho
 constexpr int kCounterboredText = 13769;    // why not written: a counterbored hole at x, y on a plane
 constexpr int kBlindHoleText = 18990;       // why not written: a hole at x, y on a plane that stops so deep
 constexpr int kNoKindText = 18810;          // why not written: a section of no kind the file gives
+constexpr int kNoLengthText = 19001;        // why not written: the part is %ls mm long, written 0.00
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -274,6 +276,8 @@ ConvertResult NCEditor::Convert() {
         reason = LoadStr(kNameTooLongText);
       else if (reader.GetProfileType() == ncpt_unknown)
         reason = LoadStr(kNoKindText);
+      else if (!(GetRVal(data.st.Length) > 0))
+        reason = ZelkorAppl::FormatText(LoadStr(kNoLengthText), {ZelkorAppl::FormatValue(data.st.Length, 7)});
       else if (fault)
         reason = FaultText(fault);
       else if (!taken.insert(m_fileNames[i]).second)

@@ -341,6 +341,9 @@ TEST(ProfileGeometry, PathsThatCannotBeBuiltAreRefusedWithAReason) {
       {"a line of no length", {Line({5, 5, 5}, {5, 5, 5})}},
       {"an arc through points on one line", {Arc({0, 0, 0}, {1, 0, 0}, {2, 0, 0})}},
       {"pieces that do not join", {Line({0, 0, 0}, {100, 0, 0}), Line({100, 1, 0}, {200, 0, 0})}},
+      {"a path shorter than the shortest profile", {Line({0, 0, 0}, {0.00005, 0, 0})}},
+      {"pieces together shorter than the shortest profile",
+       {Line({0, 0, 0}, {0.00004, 0, 0}), Line({0.00004, 0, 0}, {0.00004, 0.00004, 0})}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,6 +351,8 @@ TEST(ProfileGeometry, PathsThatCannotBeBuiltAreRefusedWithAReason) {
     EXPECT_FALSE(ProfilePath::Make(c.pieces, &error).has_value());
     EXPECT_FALSE(error.empty());
   }
+  // The shortest profile is made.
+  EXPECT_TRUE(ProfilePath::Make({Line({0, 0, 0}, {ProfilePath::kLeastLength, 0, 0})}).has_value());
 }
 
 // Values beyond the model extent, typed or stored, never reach the solid

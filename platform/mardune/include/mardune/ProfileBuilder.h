@@ -65,8 +65,17 @@ private:
 // frame that the section travels with.
 class ProfilePath {
 public:
+  // The shortest profile made, mm: a length change or a path that would
+  // leave a profile shorter is refused.
+  static constexpr double kLeastLength = 1e-4;
+  // Whether a length falls short of it (beyond the rounding of one worked
+  // out to it), and why a profile of such a length above 0 is not made.
+  static bool TooShort(double length);
+  static std::wstring TooShortReason(double length);
+
   // Nullopt, with a reason, for no pieces, a piece of (nearly) zero length, an
-  // arc through collinear points, or pieces that do not join up.
+  // arc through collinear points, pieces that do not join up, or a path
+  // shorter than the least length.
   static std::optional<ProfilePath> Make(const std::vector<MetalStructPathPiece>& pieces,
                                          std::wstring* error = nullptr);
   static std::optional<ProfilePath> Straight(const MbCartPoint3D& from, const MbCartPoint3D& to,

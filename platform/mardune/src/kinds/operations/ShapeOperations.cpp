@@ -289,10 +289,11 @@ std::wstring ExtensionRefusal(double ext, const MbCartPoint3D& newEnd, const std
   return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kNotExtendedText), {by, Wide(failure)});
 }
 
-// Changes that shorten a profile to nothing, in the interface language, with
-// the length they would give it.
+// Changes that shorten a profile to nothing or below the least length, in
+// the interface language, with the length they would give it.
 std::wstring ShorteningRefusal(double resultingLength) {
   constexpr int kNothingLeftText = 31518;  // the resulting length
+  if (resultingLength > 0) return ProfilePath::TooShortReason(resultingLength);
   return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kNothingLeftText),
                                 {ZelkorAppl::FormatValue(resultingLength, 3)});
 }
@@ -392,7 +393,7 @@ bool BuildLength(zkapi::IBuildContext& context) {
     return false;
   }
   if (const double resulting = geometry->Path().Length() + view.GetExt1() + view.GetExt2();
-      resulting < Math::lengthEpsilon) {
+      ProfilePath::TooShort(resulting)) {
     context.SetError(ShorteningRefusal(resulting));
     return false;
   }

@@ -15,6 +15,7 @@
 #include "mardune/ShapeContourBuilder.h"
 #include "mardune/UserSection.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 
 namespace mardune {
 
@@ -218,11 +219,21 @@ std::optional<ProfilePath> ProfilePath::Make(const std::vector<MetalStructPathPi
       }
     path = chain;
   }
+  if (const double length = path->GetLength(); TooShort(length)) {
+    SetError(error, ProfilePath::TooShortReason(length));
+    return std::nullopt;
+  }
   const MbPlacement3D start = DefaultFrame(curves.front()->GetLimitPoint(1), curves.front()->GetLimitTangent(1));
   MbPlacement3D end = start;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     CarryFrame(end, pieces[i], *curves[i]);
   return ProfilePath(path, start, end);
+}
+
+bool ProfilePath::TooShort(double length) { return !(length >= kLeastLength - Math::lengthEpsilon); }
+
+std::wstring ProfilePath::TooShortReason(double length) {
+  return BuildReason(19000, {ZelkorAppl::FormatValue(length, 7), ZelkorAppl::FormatValue(kLeastLength, 7)});
 }
 
 std::optional<ProfilePath> ProfilePath::Straight(const MbCartPoint3D& from, const MbCartPoint3D& to,

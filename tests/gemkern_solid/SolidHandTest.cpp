@@ -111,3 +111,55 @@ TEST(SolidHand, ASquareTubeWithACompoundCutHasAHand) {
     EXPECT_EQ(SolidHand(*plain), 0) << normal.y << " " << normal.z;
   }
 }
+
+namespace {
+
+// An unequal angle 100 x 63 x 6 along X, `length` long, with a round hole
+// of the diameter through its long leg 60 above the heel, `at` from its
+// start.
+SPtr<MbSolid> DrilledAngle(double length, double diameter, std::initializer_list<double> at) {
+  const MbPlacement3D section(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));  // x = Y, y = Z
+  const MbPolygonRegion outline = {{{0, 0}, {63, 0}, {63, 6}, {6, 6}, {6, 100}, {0, 100}}};
+  SPtr<MbSolid> bar = ExtrudeSolid(section, outline, MbVector3D(length, 0, 0));
+  for (double x : at) {
+    const MbPlacement3D axis(MbCartPoint3D(x, -1, 60), MbVector3D(0, 1, 0), MbVector3D(0, 0, 1));
+    const SPtr<MbSolid> drill = CylinderSolid(axis, diameter / 2, 8);
+    bar = bar && drill ? BooleanSolid(*bar, *drill, MbeBooleanType::Cut) : SPtr<MbSolid>();
+  }
+  return bar;
+}
+
+}  // namespace
+
+// A bar whose section has no symmetry is its own mirror image only through
+// the plane across its middle; one hole off the middle breaks that, however
+// small the hole and however long the bar: the bar drilled at `at` and the
+// bar drilled as far from its other end are a left and a right part. Drilled
+// in the middle, or drilled alike at both ends, it is its own mirror image
+// still.
+TEST(SolidHand, ABoltHoleOffTheMiddleGivesABarOfUnsymmetricSectionItsHand) {
+  const struct {
+    double length, diameter, at;
+  } cases[] = {{1000, 22, 300}, {1000, 18, 300}, {1000, 13, 300}, {1000, 6, 300},
+               {6000, 26, 100}, {6000, 22, 100}, {6000, 13, 2900}, {12000, 18, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " long, " << c.diameter << " mm hole at " << c.at);
+    const SPtr<MbSolid> left = DrilledAngle(c.length, c.diameter, {c.at});
+    const SPtr<MbSolid> right = DrilledAngle(c.length, c.diameter, {c.length - c.at});
+    ASSERT_TRUE(left && right);
+    const int hand = SolidHand(*left);
+    EXPECT_NE(hand, 0);
+    EXPECT_EQ(SolidHand(*right), -hand);
+    const SPtr<MbSolid> turned = Moved(*left, SomeTurn());
+    const SPtr<MbSolid> endForEnd =
+        Moved(*right, MbMatrix3D::Rotation(MbAxis3D(MbCartPoint3D(0, 0, 0), MbVector3D(0, 0, 1)), M_PI));
+    ASSERT_TRUE(turned && endForEnd);
+    EXPECT_EQ(SolidHand(*turned), hand);
+    EXPECT_EQ(SolidHand(*endForEnd), -hand);
+    const SPtr<MbSolid> middle = DrilledAngle(c.length, c.diameter, {c.length / 2});
+    const SPtr<MbSolid> both = DrilledAngle(c.length, c.diameter, {c.at, c.length - c.at});
+    ASSERT_TRUE(middle && both);
+    EXPECT_EQ(SolidHand(*middle), 0);
+    EXPECT_EQ(SolidHand(*both), 0);
+  }
+}

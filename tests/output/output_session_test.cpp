@@ -305,6 +305,57 @@ TEST_F(OutputSession, SpecificationCsvWritesNoFormula) {
   EXPECT_NE(csv.find(",\"Belt\",\"Belt\","), std::string::npos) << csv;
 }
 
+// Bars of unequal angle 100 x 63 x 6 with square ends, each with one bolt
+// hole through its long leg 60 above the heel, `at` from its start, some
+// placed mirrored: a bar drilled as far from its other end as another from
+// its start is that one's mirror image, which no turn makes it (the section
+// has no symmetry), so the two are a left and a right position; a mirrored
+// bar drilled at `at` is the bar drilled at L - at turned. Bolt holes below
+// 21 mm on a 1000 mm bar, and any on a 6000 mm bar near its end, did not tell
+// the hand: left and right were one position.
+TEST_F(OutputSession, AnglesToldApartByABoltHoleAloneAreTwoPositions) {
+  struct Bar {
+    double at;
+    bool mirrored;
+  };
+  const struct {
+    const char* name;
+    int length, diameter;
+    std::vector<Bar> bars;
+    int positions;
+  } cases[] = {
+      {"left and right", 1000, 18, {{300, false}, {700, false}}, 2},
+      {"two alike", 1000, 18, {{300, false}, {300, false}}, 1},
+      {"mirrored", 1000, 13, {{300, false}, {300, true}, {700, false}}, 2},
+      {"long", 6000, 22, {{100, false}, {5900, false}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream script;
+    script << "command METALL_BY_TWO_POINTS_COMMAND\n"
+           << "dialog set cb_standard \"Уголок неравнополочный по ГОСТ 8510-86\"\n"
+           << "dialog set cb_section 100x63x6\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n";
+    for (std::size_t i = 0; i < c.bars.size(); ++i)
+      script << "pick point 0 " << 500 * i << " 0\npick point " << c.length << " " << 500 * i << " 0\nenter\n";
+    script << "esc\n";
+    for (std::size_t i = 0; i < c.bars.size(); ++i) {
+      const Bar& bar = c.bars[i];
+      if (bar.mirrored) script << "select " << i + 1 << "\nproperty 3095 1\nselect none\n";
+      // The long leg's outer face: face 8 of the bar, 0 of the mirrored one.
+      script << "add point " << bar.at << " " << 500.0 * i + (bar.mirrored ? 31.5 : -31.5) << " 10 as H" << i
+             << "\ncommand CREATE_HOLE\npick face " << i + 1 << " " << (bar.mirrored ? 0 : 8)
+             << "\npress 30413 0\npick object H" << i << "\nset IDP_HOLE_DIAMETER " << c.diameter
+             << "\nenter\nesc\nexpect object " << c.bars.size() + i + 1 << " valid\n";
+    }
+    script << "select 1\n";
+    for (std::size_t i = 1; i < c.bars.size(); ++i) script << "select add " << i + 1 << "\n";
+    script << "command SPC_WIZZARD\nselect none\nexport specification spec.csv\n";
+    const std::string output = Run(script.str(), "language en\nnew part\n");
+    EXPECT_NE(output.find("specification: " + std::to_string(c.positions) + " positions"), std::string::npos)
+        << output;
+  }
+}
+
 TEST_F(OutputSession, LoftingOfAPlateWritesItsOutlineAndHole) {
   Run("command CONVERT_2_DXF\nexpect refused 1\npick object 3\ndialog choose .\npress 31701\nenter\n"
       "expect journal \"DXF files written: 1\"\n");

@@ -21,6 +21,11 @@ using Matrix3 = std::array<std::array<double, 3>, 3>;
 // are alike for a part and its copy or its mirror image.
 constexpr double kSag = 1.0;
 
+// What an odd moment of the mesh of a solid that is its own mirror image may
+// come to, against the solid's spread (Clear): the facets of rounded faces
+// cut at a slant leave a few parts in a million.
+constexpr double kNoise = 1e-5;
+
 // A triangle of the mesh with the point it is measured from: the tetrahedron
 // they span, whose signed volumes sum to the solid's.
 struct Tetrahedron {
@@ -135,14 +140,32 @@ int HandAboutAxis(const MbMesh& mesh, const MbCartPoint3D& centre, double volume
                     MeshIntegral(mesh, centre, {a, a, basis[2]}));
   pull = pull - a * (pull * a);
   const double pullLength = std::sqrt(pull * pull);
-  constexpr double kClear = 1e-5;
-  if (!(pullLength > kClear * volume * alongAxis * alongAxis * inPlane)) return 0;
+  if (!(pullLength > kNoise * volume * alongAxis * alongAxis * inPlane)) return 0;
   const MbVector3D d = pull * (1.0 / pullLength);
   const MbVector3D e = a | d;
   const double fourth = MeshIntegral(mesh, centre, {a, d, d, e});
-  if (std::fabs(fourth) > kClear * volume * alongAxis * inPlane * inPlane * inPlane) return fourth > 0.0 ? 1 : -1;
+  if (std::fabs(fourth) > kNoise * volume * alongAxis * inPlane * inPlane * inPlane) return fourth > 0.0 ? 1 : -1;
   const double third = MeshIntegral(mesh, centre, {a, d, e});
-  if (std::fabs(third) > kClear * volume * alongAxis * inPlane * inPlane) return third > 0.0 ? 1 : -1;
+  if (std::fabs(third) > kNoise * volume * alongAxis * inPlane * inPlane) return third > 0.0 ? 1 : -1;
+  return 0;
+}
+
+// Whether an odd moment of the third order is clear of what the mesh makes
+// of a solid that is its own mirror image, measured against the solid's
+// spread along the same axes (its volume times the radii of gyration).
+bool Clear(double moment, double scale) { return std::fabs(moment) > kNoise * scale; }
+
+// +1 or -1 by the way the solid leans along frame[axis] (its skew, the
+// first of the integrals of (a.x)^3, (a.x)(b.x)^2 and (a.x)(c.x)^2 clear of
+// the noise, b and c the other axes); 0 where it leans neither way.
+int LeanAlong(const MbMesh& mesh, const MbCartPoint3D& centre, double volume, const std::array<MbVector3D, 3>& frame,
+              const std::array<double, 3>& spread, int axis) {
+  const MbVector3D& a = frame[axis];
+  for (int other : {axis, (axis + 1) % 3, (axis + 2) % 3}) {
+    const MbVector3D& b = frame[other];
+    const double lean = MeshIntegral(mesh, centre, {a, b, b});
+    if (Clear(lean, volume * spread[axis] * spread[other] * spread[other])) return lean > 0.0 ? 1 : -1;
+  }
   return 0;
 }
 
@@ -195,21 +218,20 @@ int SolidHand(const MbSolid& solid) {
   const MbVector3D e1(axes[0][0], axes[1][0], axes[2][0]);
   const MbVector3D e2(axes[0][1], axes[1][1], axes[2][1]);
   const MbVector3D e3 = e1 | e2;
-  // The integral of l1 l2 l3 over a tetrahedron with a corner at the origin
-  // (corners' values a, b, c): V/120 (Sa Sb Sc + Sab Sc + Sac Sb + Sbc Sa + 2 Sabc).
-  double third = 0.0;
-  ForEachTetrahedron(mesh, centre, [&](const Tetrahedron& tet) {
-    double sa = 0, sb = 0, sc = 0, sab = 0, sac = 0, sbc = 0, sabc = 0;
-    for (const MbVector3D& p : tet.p) {
-      const double a = p * e1, b = p * e2, c = p * e3;
-      sa += a, sb += b, sc += c, sab += a * b, sac += a * c, sbc += b * c, sabc += a * b * c;
-    }
-    third += tet.volume / 120.0 * (sa * sb * sc + sab * sc + sac * sb + sbc * sa + 2.0 * sabc);
-  });
-  // Against the solid's spread along its axes.
-  const double scale = std::sqrt(moments[0] * moments[1] * moments[2] / volume);
-  if (std::fabs(third) <= 1e-5 * scale) return 0;
-  return third > 0.0 ? 1 : -1;
+  std::array<double, 3> spread{};
+  for (int i = 0; i < 3; ++i) spread[i] = std::sqrt(moments[i] / volume);
+  const double third = MeshIntegral(mesh, centre, {e1, e2, e3});
+  if (Clear(third, volume * spread[0] * spread[1] * spread[2])) return third > 0.0 ? 1 : -1;
+  // The third moment is nought for many a part that has a hand: a bolt hole
+  // in a plane of two of the axes (a leg of an angle drilled on its
+  // principal axis) adds nothing to it. Then each axis is turned the way
+  // the solid leans along it, and the hand is whether the axes so turned
+  // make a right-handed frame (e3 is e1 x e2). 0 when the solid leans
+  // neither way along one of them: a plane of symmetry lies across it.
+  const std::array<MbVector3D, 3> frame{e1, e2, e3};
+  int hand = 1;
+  for (int i = 0; i < 3 && hand != 0; ++i) hand *= LeanAlong(mesh, centre, volume, frame, spread, i);
+  return hand;
 }
 
 }  // namespace mathFuncs

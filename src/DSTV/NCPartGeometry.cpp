@@ -131,38 +131,53 @@ void WalkAsChords(const MbOrientedEdge& edge, bool direction, std::vector<Walked
   }
 }
 
+// How far an arc may run beyond half a turn and still be written as one (a
+// half arc computed a hair long), radians.
+constexpr double kHalfTurnSlack = 1e-6;
+
+// A circular arc walked in pieces of at most half a turn, in the loop's
+// order (each piece turned round when direction is false; WalkLoop turns the
+// list round). A contour gives an arc by its end points and its signed
+// radius, which a reader takes as the arc of less than half a turn between
+// them, so a longer arc (a slot's round end, a plate's outline drawn round a
+// corner) is given as several. A full circle is two half arcs: a contour
+// point coming back to itself would give no outline.
+void WalkArc(const MbOrientedEdge& edge, const MbArc3D& arc, bool direction, std::vector<WalkedEdge>& edges) {
+  const double t0 = arc.GetTMin(), span = arc.GetTMax() - arc.GetTMin();
+  const bool closed = edge.IsClosed();
+  const std::size_t pieces =
+      std::max<std::size_t>(closed ? 2 : 1, static_cast<std::size_t>(std::ceil((span - kHalfTurnSlack) / Math::PI)));
+  std::vector<MbCartPoint3D> points, middles;
+  for (std::size_t k = 0; k <= pieces; ++k) points.push_back(arc.PointOn(t0 + span * k / pieces));
+  for (std::size_t k = 0; k < pieces; ++k) middles.push_back(arc.PointOn(t0 + span * (k + 0.5) / pieces));
+  // A closed curve runs the loop's way; an open one may run against its edge.
+  if (!closed) {
+    if (points.front().DistanceToPoint(edge.GetBegPoint()) > points.back().DistanceToPoint(edge.GetBegPoint())) {
+      std::reverse(points.begin(), points.end());
+      std::reverse(middles.begin(), middles.end());
+    }
+    points.front() = edge.GetBegPoint();
+    points.back() = edge.GetEndPoint();
+  }
+  for (std::size_t k = 0; k < pieces; ++k) {
+    const MbCartPoint3D& a = direction ? points[k] : points[k + 1];
+    const MbCartPoint3D& b = direction ? points[k + 1] : points[k];
+    edges.push_back({a, b, edge.GetNeighbourFace(), edge.GetCurve(), middles[k]});
+  }
+}
+
 // The edges of a loop in walking order (reversed when direction is false).
-// A full circle is walked as two half arcs: a contour point coming back to
-// itself would give no outline. Any other curve is walked as straight pieces
-// (WalkAsChords).
+// A circular arc is walked in pieces of at most half a turn (WalkArc), any
+// other curve as straight pieces (WalkAsChords).
 std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
   std::vector<WalkedEdge> edges;
   for (const MbOrientedEdge& edge : loop.GetEdges()) {
     const SPtr<MbCurve3D>& curve = edge.GetCurve();
-    const auto* arc = dynamic_cast<const MbArc3D*>(curve.get());
-    const MbCartPoint3D& from = direction ? edge.GetBegPoint() : edge.GetEndPoint();
-    const MbCartPoint3D& to = direction ? edge.GetEndPoint() : edge.GetBegPoint();
-    if (!arc) {
-      if (dynamic_cast<const MbLineSegment3D*>(curve.get())) edges.push_back({from, to, edge.GetNeighbourFace(), curve, {}});
-      else WalkAsChords(edge, direction, edges);
-      continue;
-    }
-    const double t0 = arc->GetTMin(), span = arc->GetTMax() - arc->GetTMin();
-    if (!edge.IsClosed()) {
-      edges.push_back({from, to, edge.GetNeighbourFace(), curve, arc->PointOn(t0 + 0.5 * span)});
-      continue;
-    }
-    // The curve runs the loop's way: S, a quarter on, M halfway, three
-    // quarters on, back to S. Walked backwards the quarters swap.
-    const MbCartPoint3D s = arc->PointOn(t0), m = arc->PointOn(t0 + 0.5 * span);
-    const MbCartPoint3D first = arc->PointOn(t0 + 0.25 * span), second = arc->PointOn(t0 + 0.75 * span);
-    if (direction) {
-      edges.push_back({s, m, edge.GetNeighbourFace(), curve, first});
-      edges.push_back({m, s, edge.GetNeighbourFace(), curve, second});
-    } else {  // reversed below: S, three quarters, M, a quarter
-      edges.push_back({m, s, edge.GetNeighbourFace(), curve, first});
-      edges.push_back({s, m, edge.GetNeighbourFace(), curve, second});
-    }
+    if (const auto* arc = dynamic_cast<const MbArc3D*>(curve.get())) WalkArc(edge, *arc, direction, edges);
+    else if (dynamic_cast<const MbLineSegment3D*>(curve.get()))
+      edges.push_back({direction ? edge.GetBegPoint() : edge.GetEndPoint(),
+                       direction ? edge.GetEndPoint() : edge.GetBegPoint(), edge.GetNeighbourFace(), curve, {}});
+    else WalkAsChords(edge, direction, edges);
   }
   if (!direction) std::reverse(edges.begin(), edges.end());
   return edges;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "DSTV/NCFileWriter.h"
 #include "DSTV/ed_NCConverter.h"
@@ -613,6 +616,41 @@ std::optional<PartFault::LeaningHole> PartReader::DrilledLeaningHole() const {
   return solid ? geometry.LeaningHole(DrilledFaces(m_body, *solid)) : std::nullopt;
 }
 
+std::optional<std::wstring> PartReader::LengthwiseRounding() const {
+  if (IsPlateKind(KindGuid())) return std::nullopt;
+  for (const IUserObject3DPtr& operation : zkapi::OperationsOnBody(m_body, 0))
+    if (const IUserParametersPtr record(operation); record && zkhost::SameGuid(record->GetGUID(), ROUNDING_GUID))
+      return IModelObjectPtr(operation)->GetName();
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> QuantityOfValue(const zkapi::PropertyValue& value) {
+  if (std::holds_alternative<std::monostate>(value)) return 0;
+  std::optional<std::int64_t> number;
+  if (const auto* whole = std::get_if<std::int32_t>(&value)) number = *whole;
+  if (const auto* real = std::get_if<double>(&value))
+    number = zkapi::WholeNumberIn(*real, std::numeric_limits<std::int32_t>::min(), kMaxQuantity);
+  if (!number || *number > kMaxQuantity) return std::nullopt;
+  return static_cast<std::int32_t>(*number);
+}
+
+zkapi::PropertyValue PartReader::QuantityProperty() const {
+  return ZelkorAppl::GetPropertyValue(m_body, true, kQuantityProperty, kHeaderLibrary, nullptr, m_ResModule);
+}
+
+std::optional<std::wstring> PartReader::UnfitQuantity() const {
+  const zkapi::PropertyValue value = QuantityProperty();
+  if (QuantityOfValue(value)) return std::nullopt;
+  return std::visit(
+      [](const auto& v) -> std::wstring {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) return {};
+        else if constexpr (std::is_same_v<V, std::wstring>) return L"\"" + v + L"\" (a text)";
+        else return zkhost::FormatParamValue(zkapi::ParamValue(v));
+      },
+      value);
+}
+
 std::wstring PartReader::TextProperty(NumericId id) const {
   return ZelkorAppl::GetSafeStringValueFromPropertyValue(
       ZelkorAppl::GetPropertyValue(m_body, true, id, kHeaderLibrary, nullptr, m_ResModule));
@@ -631,8 +669,7 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
   if (const auto material = record ? record->GetParam(ZelkorAppl::kMassMaterialKey) : std::nullopt) {
     if (const auto* text = std::get_if<std::wstring>(&*material)) source.materialName = *text;
   }
-  source.quantity = ZelkorAppl::GetSafeIntValueFromPropertyValue(
-      ZelkorAppl::GetPropertyValue(m_body, true, kQuantityProperty, kHeaderLibrary, nullptr, m_ResModule));
+  source.quantity = QuantityOfValue(QuantityProperty()).value_or(0);
   for (std::size_t i = 0; i < source.texts.size(); ++i) source.texts[i] = TextProperty(kTextProperties[i]);
 
   source.kind = GetProfileTypeOf(KindGuid(), params);

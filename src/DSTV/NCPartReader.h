@@ -115,6 +115,13 @@ public:
   // (the walls they made): none for an opening another operation cut, such
   // as a puncture's for a member passing through at a slant.
   std::optional<PartFault::LeaningHole> DrilledLeaningHole() const;
+  // The name of a rounding on a profile: it runs along the part's whole
+  // length, and no outline cut through the part gives a rounded edge. None
+  // for a plate (its roundings stand across its face: arcs of its outline).
+  std::optional<std::wstring> LengthwiseRounding() const;
+  // The stored quantity as text when it orders no number of pieces the
+  // header may give (QuantityOfValue); none when it does.
+  std::optional<std::wstring> UnfitQuantity() const;
 
   // Appends at most one marking text, made of the used marking properties,
   // to the plane's list.
@@ -146,6 +153,7 @@ private:
   MachinePlanes Planes(const IAPIObjectPtr& params, ProfileType kind) const;
   MbPlacement3D DSTVSystem(const IAPIObjectPtr& params, ProfileType kind) const;
   std::wstring TextProperty(NumericId id) const;
+  zkapi::PropertyValue QuantityProperty() const;
   // The extent of a part the cutting operations changed (none otherwise),
   // and the planes and system moved to where the part starts.
   std::optional<PartExtent> Extent() const;
@@ -155,6 +163,14 @@ private:
   std::wstring m_propLibName;
   void* m_ResModule;
 };
+
+// The most pieces a header orders: the bill's most of one position.
+inline constexpr std::int32_t kMaxQuantity = 1000000;
+
+// The whole number a stored quantity holds, an integer or a double (0 for
+// none; the header orders one piece for a number below one); none for a
+// fraction, a text or any other value, and for more than kMaxQuantity.
+std::optional<std::int32_t> QuantityOfValue(const zkapi::PropertyValue& value);
 
 // Fills the header; with needFullName the steel grade (and the profile text)
 // is the material name when there is one, else the object's name.

@@ -45,6 +45,8 @@ constexpr int kCounterboredText = 13769;    // why not written: a counterbored h
 constexpr int kBlindHoleText = 18990;       // why not written: a hole at x, y on a plane that stops so deep
 constexpr int kNoKindText = 18810;          // why not written: a section of no kind the file gives
 constexpr int kNoLengthText = 19001;        // why not written: the part is %ls mm long, written 0.00
+constexpr int kQuantityText = 18930;        // why not written: a quantity the header cannot order: value, most
+constexpr int kRoundingText = 18931;        // why not written: an edge rounded along the length, by the rounding
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -280,6 +282,10 @@ ConvertResult NCEditor::Convert() {
         reason = ZelkorAppl::FormatText(LoadStr(kNoLengthText), {ZelkorAppl::FormatValue(data.st.Length, 7)});
       else if (fault)
         reason = FaultText(fault);
+      else if (const auto rounding = reader.LengthwiseRounding())
+        reason = ZelkorAppl::FormatText(LoadStr(kRoundingText), {*rounding});
+      else if (const auto quantity = reader.UnfitQuantity())
+        reason = ZelkorAppl::FormatText(LoadStr(kQuantityText), {*quantity, static_cast<long long>(kMaxQuantity)});
       else if (!taken.insert(m_fileNames[i]).second)
         reason = LoadStr(kNameTakenText);
       else if (!writer.Write(data, &failure))

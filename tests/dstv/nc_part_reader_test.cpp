@@ -1,7 +1,9 @@
 // Kind, profile code, section variables and header of a part.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
+#include <optional>
 
 #include "DSTV/NCPartReader.h"
 
@@ -111,6 +113,30 @@ TEST(PartReaderHeader, ProfileHeaderFromItsSection) {
   noMaterial.materialName.reset();
   FillSTData(noMaterial, true, st);
   EXPECT_EQ(st.SteelQuality, L"20Б1");
+}
+
+// A stored quantity is a whole number up to the bill's most, an integer or a
+// double; anything else orders no number of pieces (it was cut to an
+// integer, or taken as none and written as one piece).
+TEST(PartReaderHeader, QuantityOfAStoredValue) {
+  const struct {
+    zkapi::PropertyValue stored;
+    std::optional<std::int32_t> quantity;
+  } cases[] = {
+      {std::monostate{}, 0},
+      {std::int32_t(4), 4},
+      {std::int32_t(-5), -5},
+      {std::int32_t(kMaxQuantity), kMaxQuantity},
+      {std::int32_t(kMaxQuantity + 1), std::nullopt},
+      {std::int32_t(2147483647), std::nullopt},
+      {3.0, 3},
+      {2.5, std::nullopt},
+      {1e300, std::nullopt},
+      {std::nan(""), std::nullopt},
+      {std::wstring(L"12"), std::nullopt},
+      {true, std::nullopt},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(QuantityOfValue(cases[i].stored), cases[i].quantity) << i;
 }
 
 // A quantity the document does not give (0) or that orders no piece becomes

@@ -491,9 +491,11 @@ TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
 
 // Stiffening plates with a catalogue sheet go through the export like flat
 // plates: two ribs between a beam's flanges, each a code B file of its own
-// (the two share their name, so their files are numbered) read on the
-// plate's face with the outline of its form. A knee plate at the corner of
-// a column and a beam is no part of the export.
+// read on the plate's face with the outline of its form. Each rib is
+// numbered after its kind's name as it is made, so its file and its piece
+// mark are its own whatever order the ribs are listed in (they were
+// "Stiffening plate body 0" in both files, numbered by the list). A knee
+// plate at the corner of a column and a beam is no part of the export.
 TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
   TempFolder out;
   std::ostringstream script;
@@ -520,12 +522,12 @@ TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
     section(sheets, "12");
   }
   script << "enter\nesc\nexpect objects 6\n"
-         << "command CONVERT_2_NC\nexpect refused 4\npick object 5\npick object 6\n"
+         << "command CONVERT_2_NC\nexpect refused 4\npick object 6\npick object 5\n"
          << "dialog choose " << (out.Path() / "nc").string() << "\n"
          << "press 30376\nenter\nexpect journal NC files written: 2\nesc\n";
   std::vector<std::string> files;
   RunSession(out, script.str(), files);
-  ASSERT_EQ(files, (std::vector<std::string>{"Stiffening_plate_body_0_1.nc", "Stiffening_plate_body_0_2.nc"}));
+  ASSERT_EQ(files, (std::vector<std::string>{"Stiffening_plate_1_body_0.nc", "Stiffening_plate_2_body_0.nc"}));
 
   const struct {
     const char* profile;
@@ -538,6 +540,7 @@ TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(files[i]);
     const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files[i]).string());
+    EXPECT_EQ(parsed.header.texts[3], "Stiffening plate:" + std::to_string(i + 1) + " body 0");  // the piece
     EXPECT_EQ(parsed.header.texts[6], expected[i].profile);
     EXPECT_EQ(parsed.header.texts[7], "B");
     EXPECT_DOUBLE_EQ(parsed.header.length, expected[i].length);
@@ -756,6 +759,46 @@ TEST(NCExportSession, AHullPlateKeepsTheArcsOfItsCutOutAndItsHole) {
   EXPECT_NEAR(holes.front()->entries.front().values.at(2), 30, 1e-9);
   // The plate's volume: outline less the cut-out and the hole, times the thickness.
   EXPECT_NEAR((ContourArea(*parsed.Blocks("AK").front()) - cutOut - 706.858) * 10, 58478772.15, 1);
+}
+
+// A contour gives an arc by its end points and signed radius, which reads as
+// the arc of less than half a turn: a longer arc is written in pieces, so the
+// file reads back as the part. Three 22 mm holes 15 mm apart run into one
+// slot whose round ends turn 266 degrees each; a plate drawn with an arc of
+// 270 degrees. (Each was one arc, read back as a 22 x 16 lens and as a plate
+// of 17,854 mm2.)
+TEST(NCExportSession, ArcsOfMoreThanHalfATurnReadBackAsThePart) {
+  const double r = 11, d = 15;  // the slot's holes: radius, step
+  const double lens = 2 * r * r * std::acos(d / (2 * r)) - d / 2 * std::sqrt(4 * r * r - d * d);
+  const struct {
+    const char* name;
+    std::string lines;
+    const char* object;
+    const char* block;
+    double area;
+  } cases[] = {
+      {"slot of three holes",
+       std::string(kPlateOf12mmSheet) +
+           "set 13115 300\nset 30116 200\npick point 150 100 0\nenter\nesc\n"
+           "add point 100 100 12 as HP\ncommand CREATE_HOLE\npick face 1 5\npress 30413 0\npick object HP\n"
+           "set IDP_HOLE_DIAMETER 22\nset 30450 3\nset 30451 1\nset 30452 15\nenter\nesc\n",
+       "1", "IK", 3 * M_PI * r * r - 2 * lens},
+      {"outline round a corner",
+       std::string(kPlateOf12mmSheet) +
+           "press 30592 30593\nsketch line 0 0 200 0\nsketch arc 200 0 270.7107 170.7107 100 100\n"
+           "sketch line 100 100 0 100\nsketch line 0 100 0 0\nsketch ok\nenter\nesc\n",
+       "2", "AK", 200 * 100 + 0.75 * M_PI * 100 * 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder out;
+    DstvFile parsed;
+    if (!RunAndParseOneFile(out, "language en\nnew part\n" + c.lines + ExportOnePart(out, c.object), parsed))
+      continue;
+    const auto blocks = parsed.Blocks(c.block);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_NEAR(ContourArea(*blocks.front()), c.area, 1.0);  // points to the hundredth
+  }
 }
 
 // A hull stiffener (flat bar 120 x 10 along 2000 mm) is a plate part of its
@@ -1441,6 +1484,69 @@ constexpr const char* kSquareHollows = "Профиль гнутый замкну
 constexpr const char* kJointCutPlateAgainst3 = "command CREATE_JOINT_CUT\npick object 1\npress 13096 0\n";
 
 }  // namespace
+
+// The lines that export object 1 into the folder's "nc" folder and expect
+// it refused for the reason (and no file).
+std::string ExportRefused(const TempFolder& out, const std::string& reason) {
+  return "command CONVERT_2_NC\npick object 1\ndialog choose " + (out.Path() / "nc").string() +
+         "\npress 30376\nenter\nexpect journal " + reason + "\nexpect journal NC files written: 0\nesc\n";
+}
+
+// A rounding on a profile runs along its whole length, and an outline cut
+// through the part gives no rounded edge: the part is refused with the
+// reason. (An r5 rounding of a beam's flange edge was written as a flange
+// 95 wide over the whole length, 42,500 mm3 cut off for the model's 5,365.)
+TEST(NCExportSession, AProfileWithARoundedEdgeIsRefused) {
+  TempFolder out;
+  std::vector<std::string> files;
+  RunSession(out,
+             "language en\nnew part\n" + Member(kIBeams, "20Б1", "0 0 0", "1000 0 0") +
+                 "command CREATE_ROUNDING\npick object 1\npick point 0 -50 100\nset IDP_ROUNDING_RADIUS_EDIT 5\n"
+                 "enter\nesc\nexpect volume 1 2843045.61 0.0001\n" +
+                 ExportRefused(out, "the part has an edge rounded along its length (Rounding"),
+             files);
+  EXPECT_TRUE(files.empty());
+}
+
+// The number of pieces a document's quantity orders: a whole number up to
+// the bill's most, as an integer or a double, goes into the header; any
+// other value refuses the part, naming the value (2147483647 was written as
+// it is; 2.5 and the text "12" were written as 1).
+TEST(NCExportSession, TheQuantityIsAWholeNumberOfPiecesOrTheFileIsRefused) {
+  const std::string stored = "\"type\": \"int\",\n      \"value\": 2147483647";
+  const std::string document = ReadText(test_paths::TestData() / "documents/nc_quantity_of_pieces.zkd");
+  ASSERT_NE(document.find(stored), std::string::npos);
+  const struct {
+    const char* value;  // type and value as the document stores them
+    int written;        // the header's quantity; 0: refused
+    const char* shown;  // the reason's words on the value
+  } cases[] = {
+      {"\"type\": \"int\",\n      \"value\": 2147483647", 0, "holds 2147483647"},
+      {"\"type\": \"int\",\n      \"value\": 1000001", 0, "holds 1000001"},
+      {"\"type\": \"double\",\n      \"value\": 2.5", 0, "holds 2.5"},
+      {"\"type\": \"double\",\n      \"value\": 1e+300", 0, "holds 1e+300"},
+      {"\"type\": \"string\",\n      \"value\": \"12\"", 0, "(a text)"},  // holds "12" (a text)
+      {"\"type\": \"int\",\n      \"value\": 1000000", 1000000, ""},
+      {"\"type\": \"double\",\n      \"value\": 3.0", 3, ""},
+      {"\"type\": \"int\",\n      \"value\": -5", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TempFolder out;
+    std::string text = document;
+    text.replace(text.find(stored), stored.size(), c.value);
+    std::ofstream(out.Path() / "part.zkd") << text;
+    const std::string open = "language en\nopen " + (out.Path() / "part.zkd").string() + "\n";
+    if (c.written == 0) {
+      std::vector<std::string> files;
+      RunSession(out, open + ExportRefused(out, std::string(c.shown) + ", where the file orders"), files);
+      EXPECT_TRUE(files.empty());
+      continue;
+    }
+    DstvFile parsed;
+    if (RunAndParseOneFile(out, open + ExportOnePart(out, "1"), parsed)) EXPECT_EQ(parsed.header.quantity, c.written);
+  }
+}
 
 // An edge with a weld preparation leaning out is written moved to the face
 // where the part reaches furthest; the pieces next to it meet it where they

@@ -60,18 +60,15 @@ inline void SetError(std::string* error, std::string message) {
 
 // Runs an OpenCASCADE operation so that no exception leaves the kernel: a
 // failure becomes the message "<what>: <reason>" and the fallback result.
+// The library's own texts name its classes and routines, which tell a user
+// nothing ("NCollection_Array1::Create"): every such failure is told alike.
 template <class Result, class F>
 Result Guarded(std::string* error, const char* what, Result fallback, F&& operation) {
   try {
     Prepare();
     return operation();
-  } catch (const Standard_Failure& failure) {
-    const char* reason = failure.GetMessageString();
-    SetError(error, std::string(what) + ": " + (reason && *reason ? reason : failure.DynamicType()->Name()));
-  } catch (const std::exception& failure) {
-    SetError(error, std::string(what) + ": " + failure.what());
   } catch (...) {
-    SetError(error, std::string(what) + ": unexpected failure");
+    SetError(error, std::string(what) + ": the geometry kernel cannot make it from these inputs");
   }
   return fallback;
 }

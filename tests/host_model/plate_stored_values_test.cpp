@@ -13,18 +13,14 @@
 #include "mardune/Converters.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/PlateBuilder.h"
+#include "stored_record.h"
 #include "zkapi/host_model.h"
 
 namespace {
 
-using Stored = std::vector<std::pair<const wchar_t*, zkapi::ParamValue>>;
+using stored_record::Stored;
 
-IUserParametersPtr Record(const wchar_t* kind, const Stored& values) {
-  const IUserParametersPtr record(zkapi::MakeObject<zkhost::HostParameterRecord>(kind, 993));
-  for (const auto& [key, value] : values)
-    record->SetParam(key, value);
-  return record;
-}
+IUserParametersPtr Record(const wchar_t* kind, const Stored& values) { return stored_record::Make(kind, values, 993); }
 
 // A plate 300 x 200 x 10 at the origin, its normal Z, its length along X.
 const Stored kSoundPlate = {{L"thickness", 10.0},

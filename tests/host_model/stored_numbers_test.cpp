@@ -16,6 +16,7 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/OperationParams.h"
 #include "mardune/StoredNumber.h"
+#include "stored_record.h"
 #include "zkapi/host_model.h"
 #include "zkapi/opening.h"
 #include "zkapi/specification.h"
@@ -23,14 +24,9 @@
 
 namespace {
 
-using Stored = std::vector<std::pair<const wchar_t*, zkapi::ParamValue>>;
+using stored_record::Stored;
 
-IUserParametersPtr Record(const wchar_t* kind, const Stored& values) {
-  const IUserParametersPtr record(zkapi::MakeObject<zkhost::HostParameterRecord>(kind, 994));
-  for (const auto& [key, value] : values)
-    record->SetParam(key, value);
-  return record;
-}
+IUserParametersPtr Record(const wchar_t* kind, const Stored& values) { return stored_record::Make(kind, values, 994); }
 
 // What a kind makes of its record: the reason it refuses or mends the value
 // (empty when it takes it) and the number then read under the key.

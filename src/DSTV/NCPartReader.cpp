@@ -281,11 +281,18 @@ std::array<double, 5> GetSTDimensionsOf(const IAPIObjectPtr& params, ProfileType
   return dimensions;
 }
 
-double GetWeightByMeterOf(const IAPIObjectPtr& params) {
+double GetWeightByMeterOf(const IAPIObjectPtr& params, const IModelObjectPtr& owner) {
   const IShapeTarsaParamPtr tarsa = TarsaParams(params);
   if (!tarsa) return 0.0;
   const std::optional<mardune::SectionRecord> section = mardune::UnpackSection(tarsa->GetPackedParams());
-  return section ? section->mass : 0.0;
+  if (!section) return 0.0;
+  // The catalogue's mass is at its standard's density; the part weighs at
+  // the density its mass is worked out with (an aluminium grade, a density
+  // set by hand), as the bill weighs it.
+  const double standardGcm3 = section->standard.density / 1000.0;
+  const IUserParametersPtr record(owner);
+  const double gramsPerCm3 = record ? mardune::msrecord::GetDouble(*record, ZelkorAppl::kMassDensityKey, 0.0) : 0.0;
+  return standardGcm3 > 0.0 && gramsPerCm3 > 0.0 ? section->mass * gramsPerCm3 / standardGcm3 : section->mass;
 }
 
 MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind) {
@@ -503,7 +510,7 @@ double PartReader::GetTarsaTyposizeValue(const std::wstring& name) const {
 double PartReader::GetWeigthByMeter() const {
   const IAPIObjectPtr params = Params();
   return GetProfileAssortmentType(params) == at_Import ? ImportedWeightByMeter(params, Owner())
-                                                       : GetWeightByMeterOf(params);
+                                                       : GetWeightByMeterOf(params, Owner());
 }
 
 std::optional<PartReader::PlateOutline> PartReader::PlateFace(const IAPIObjectPtr& params) const {

@@ -46,7 +46,7 @@ double GetSTDimensionValueOf(const IAPIObjectPtr& params, ProfileType kind, STDi
 // catalogue section's variables; zeros without a catalogue section.
 std::array<double, 5> GetSTDimensionsOf(const IAPIObjectPtr& params, ProfileType kind);
 // Mass per metre of a profile's catalogue section (kg/m), 0 without one.
-double GetWeightByMeterOf(const IAPIObjectPtr& params);
+double GetWeightByMeterOf(const IAPIObjectPtr& params, const IModelObjectPtr& owner);
 // The machine planes of a part of that kind, as its shape-body parameters
 // give them.
 MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind);

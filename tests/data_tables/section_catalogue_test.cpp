@@ -194,6 +194,34 @@ TEST(SectionCatalogue, FindsStandardsByKeySortamentOrNameAndSectionsExactly) {
   EXPECT_EQ(SectionCatalogue::OfModule(GetFerrolanResModule()), catalogue);  // read once, then shared
 }
 
+// A section starts in a grade of its standard's density: an aluminium
+// standard is not weighed in the first steel grade.
+TEST(SectionCatalogue, AStandardStartsInAGradeOfItsOwnDensity) {
+  ScratchDir dir;
+  const fs::path file = dir.path() / "sections.db";
+  fs::copy_file(PluginDir() / "Catalogue" / "sections.db", file);
+  RunSql(file, "INSERT INTO materials VALUES (7, 'АД31', 'ГОСТ 4784-2019', 2700.0)");
+  std::wstring error;
+  const auto catalogue = SectionCatalogue::Open(file.wstring(), &error);
+  ASSERT_TRUE(catalogue) << Converters::ToUtf8(error);
+  mardune::SectionStandard steel = *catalogue->FindStandard(L"GOST 8509-93"), aluminium = steel, copper = steel;
+  aluminium.density = 2700;
+  copper.density = 8900;
+  const struct {
+    const mardune::SectionStandard& standard;
+    const wchar_t* shown;
+    const wchar_t* expected;  // null: no grade
+  } cases[] = {
+      {steel, L"С345", L"С345"},      {steel, L"АД31", L"С245"},     {steel, L"", L"С245"},
+      {aluminium, L"С345", L"АД31"},  {aluminium, L"АД31", L"АД31"}, {copper, L"С245", nullptr},
+  };
+  for (const auto& c : cases) {
+    const mardune::SectionMaterial* grade = catalogue->GradeOfStandard(c.standard, c.shown);
+    EXPECT_EQ(grade ? grade->grade : L"none", c.expected ? c.expected : L"none")
+        << c.standard.density << " " << Converters::ToUtf8(c.shown);
+  }
+}
+
 // Files that are not a catalogue of this format are refused whole.
 TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
   const fs::path shipped = PluginDir() / "Catalogue" / "sections.db";

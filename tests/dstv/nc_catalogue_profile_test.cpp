@@ -76,7 +76,7 @@ TEST(CatalogueProfile, IBeamHeaderValuesAndFaces) {
   const CatalogueProfile beam(L"GOST 26020-83", L"20Б1", 3000);
   ASSERT_EQ(beam.Kind(), ncpt_I);
   EXPECT_EQ(GetTarsaProfileCodeOf(beam.params), L"I");
-  EXPECT_DOUBLE_EQ(GetWeightByMeterOf(beam.params), 22.36);  // kg/m as the catalogue lists it
+  EXPECT_DOUBLE_EQ(GetWeightByMeterOf(beam.params, IModelObjectPtr()), 22.36);  // kg/m as the catalogue lists it
   const PartGeometry geometry = beam.Geometry();
   const double h = 200, b = 100;
   EXPECT_EQ(geometry.dimensions, (std::array<double, 5>{h, b, 8.5, 5.6, 12}));

@@ -109,6 +109,11 @@ TEST(PartReaderInHost, HeaderOfACatalogueBeam) {
 
   reader.ReadSTData(st, true);
   EXPECT_EQ(st.SteelQuality, L"С255");
+
+  // Weighed in another material, the part's metre weighs what the bill says.
+  ZelkorAppl::SetMassInertiaParams(IModelObjectPtr(host.beam), false, 2.7, 0, L"АД31", false);
+  host.Reader().ReadSTData(st, false);
+  EXPECT_NEAR(st.WeightByMeter, Beam20B1().mass * 2.7 / 7.85, 1e-9);
 }
 
 TEST(PartReaderInHost, FacesOfTheBuiltBody) {

@@ -127,6 +127,10 @@ public:
   const SectionMaterial& DefaultMaterial() const { return m_materials.front(); }
   // A grade by its name; null when the catalogue has none of that name.
   const SectionMaterial* FindMaterial(const std::wstring& grade) const;
+  // The grade a section of the standard starts in: the given grade when it
+  // weighs at the standard's density, else the first grade that does; null
+  // when none does (the section then weighs at its standard's density).
+  const SectionMaterial* GradeOfStandard(const SectionStandard& standard, const std::wstring& grade) const;
 
 private:
   SectionCatalogue() = default;

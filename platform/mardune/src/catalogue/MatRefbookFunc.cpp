@@ -86,8 +86,12 @@ public:
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(&m_standard, &QComboBox::currentIndexChanged, this, [this](int index) { FillSections(index); });
+    connect(&m_standard, &QComboBox::currentIndexChanged, this, [this](int index) {
+      FillSections(index);
+      FitMaterialToStandard(index);
+    });
     FillSections(0);
+    FitMaterialToStandard(0);
   }
 
   void SelectStandard(int index) { m_standard.setCurrentIndex(index); }
@@ -109,11 +113,12 @@ public:
       return std::nullopt;
     const SectionRecord* section = m_catalogue.Find(m_standards[static_cast<std::size_t>(standard)]->key,
                                                     m_section.currentText().toStdWString());
-    const mardune::SectionMaterial* material = m_catalogue.FindMaterial(m_material.currentText().toStdWString());
-    if (!section || !material)
+    const std::wstring grade = m_material.currentText().toStdWString();
+    const mardune::SectionMaterial* material = m_catalogue.FindMaterial(grade);
+    if (!section || (!material && !grade.empty()))
       return std::nullopt;
     SectionRecord chosen = *section;
-    chosen.material = *material;
+    chosen.material = material ? *material : mardune::SectionMaterial{};
     return chosen;
   }
 
@@ -124,6 +129,27 @@ private:
       return;
     for (const std::wstring& designation : m_catalogue.Designations(m_standards[static_cast<std::size_t>(index)]->key))
       m_section.addItem(Q(designation));
+  }
+
+  // A standard is weighed in a grade of its own density: the grade shown
+  // stays when it has it, else the first grade that has it, else no grade
+  // (an empty first item: an aluminium angle is not weighed as steel).
+  void FitMaterialToStandard(int index) {
+    if (index < 0 || index >= static_cast<int>(m_standards.size()) ||
+        m_standards[static_cast<std::size_t>(index)]->density <= 0)
+      return;
+    const bool hasNone = m_material.count() > 0 && m_material.itemText(0).isEmpty();
+    const mardune::SectionMaterial* grade = m_catalogue.GradeOfStandard(
+        *m_standards[static_cast<std::size_t>(index)], m_material.currentText().toStdWString());
+    if (grade) {
+      if (hasNone)
+        m_material.removeItem(0);
+      m_material.setCurrentIndex(m_material.findText(Q(grade->grade)));
+      return;
+    }
+    if (!hasNone)
+      m_material.insertItem(0, QString());
+    m_material.setCurrentIndex(0);
   }
 
   const SectionCatalogue& m_catalogue;

@@ -340,6 +340,17 @@ const SectionMaterial* SectionCatalogue::FindMaterial(const std::wstring& grade)
   return nullptr;
 }
 
+const SectionMaterial* SectionCatalogue::GradeOfStandard(const SectionStandard& standard,
+                                                         const std::wstring& grade) const {
+  const auto ofDensity = [&standard](const SectionMaterial* material) {
+    return material && std::fabs(material->density - standard.density) <= 0.005 * standard.density;
+  };
+  if (const SectionMaterial* given = FindMaterial(grade); ofDensity(given)) return given;
+  for (const auto& material : m_materials)
+    if (ofDensity(&material)) return &material;
+  return nullptr;
+}
+
 const SectionRecord* SectionCatalogue::Resolve(const SectionRecord& record) const {
   for (const auto& entry : m_sections)
     if (entry.standard.key == record.standard.key && entry.designation == record.designation) return &entry;

@@ -17,6 +17,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/host_model.h"
 
 using namespace fastening_keys;
 
@@ -53,6 +54,23 @@ double FasteningElementEditor::ThreadDiameterOfHole(double holeDiameter, const s
     if (holeDiameter <= WidestHole(thread) + kTolerance && (!within || thread < *within)) within = thread;
   }
   return within ? *within : passing.value_or(holeDiameter - kBelowEvery);
+}
+
+double FasteningElementEditor::OversizeHole(double thread) {
+  if (thread < 16.0) return thread + 3.0;
+  if (thread <= 22.0) return thread + 4.0;
+  return thread + (thread < 27.0 ? 6.0 : 8.0);
+}
+
+void FasteningElementEditor::TellHoleWiderThanThread(double holeDiameter, double thread,
+                                                     const std::wstring& boltStandard) {
+  constexpr int kHoleWiderThanThreadText = 19070;  // hole, thread, standard, widest hole
+  if (!(thread > 0.0) || holeDiameter <= OversizeHole(thread) + 1e-9) return;
+  ZelkorAppl::ShowBalloon(
+      ZelkorAppl::FormatText(LoadStr(kHoleWiderThanThreadText),
+                             {zkhost::FormatParamValue(holeDiameter), zkhost::FormatParamValue(thread), boltStandard,
+                              zkhost::FormatParamValue(OversizeHole(thread))}),
+      zkMessageWarning);
 }
 
 double FasteningElementEditor::ThreadDiameterOfHole(double holeDiameter, const std::wstring& boltStandard) {
@@ -208,7 +226,10 @@ double FasteningElementEditor::GetMaxHoleDepth() {
 bool FasteningElementEditor::UpdateFasteningSetByHoles() {
   IUserParametersPtr group = GetHolesRecord();
   if (!group) return false;
-  return UpdateFasteningSet(ThreadDiameterOfHole(GroupHoleDiameter(group), GetBoltName()), GetFasteningWidth());
+  const double hole = GroupHoleDiameter(group);
+  const double thread = ThreadDiameterOfHole(hole, GetBoltName());
+  TellHoleWiderThanThread(hole, thread, GetBoltName());
+  return UpdateFasteningSet(thread, GetFasteningWidth());
 }
 
 bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width) {

@@ -37,6 +37,14 @@ public:
   static double ThreadDiameterOfHole(double holeDiameter, const std::vector<double>& threads);
   // The same among the thread diameters of a bolt standard of the book.
   static double ThreadDiameterOfHole(double holeDiameter, const std::wstring& boltStandard);
+  // The widest hole a bolt of the thread may stand in (an oversize hole):
+  // 3 mm more below M16, 4 mm to M22, 6 mm at M24, 8 mm from M27. A wider
+  // hole (70 mm for the book's largest bolt, M48) holds no joint.
+  static double OversizeHole(double thread);
+  // Tells the user when the thread a hole gets (the book's largest, or a
+  // standard without the size between) is one whose oversize hole it is
+  // wider than: the fastening holds no joint.
+  static void TellHoleWiderThanThread(double holeDiameter, double thread, const std::wstring& boltStandard);
 
   // The kits the user chooses from and the one in use.
   const std::vector<FasteningSet>& GetKits() const { return m_fasteningKits; }

@@ -233,7 +233,9 @@ void FitPartsToHole(const IUserParametersPtr& record, const IUserParametersPtr& 
   // Told once, not at every rebuild of a hole the book has no parts for.
   record->SetParam(kPartsHole, hole);
   const double width = RecordBool(record, kAutoWidth, true) ? grip : RecordDouble(record, kWidth, grip);
-  ChooseFastenerParts(record, *kit, FasteningElementEditor::ThreadDiameterOfHole(hole, kit->bolt), width, hole);
+  const double thread = FasteningElementEditor::ThreadDiameterOfHole(hole, kit->bolt);
+  FasteningElementEditor::TellHoleWiderThanThread(hole, thread, kit->bolt);
+  ChooseFastenerParts(record, *kit, thread, width, hole);
 }
 
 // The parts of the element's record; the reason when it holds a part that

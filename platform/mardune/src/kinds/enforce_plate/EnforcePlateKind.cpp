@@ -159,10 +159,29 @@ struct Frame {
   // meet on, the first along Y (w), the second along s (empty for an
   // unbounded plane).
   Extent firstAlongW, secondAlongS;
+  // Faces at an angle whose legs run askew to the line their planes meet on
+  // (a beam turned in plan against a column): the plate stands across that
+  // line, not square to it. shear is how far, in the plate's plane, the
+  // corner of its legs moves per unit of Z to stay on the line; the faces'
+  // planes are where its legs end (cut to them, so that they lie flush on
+  // the faces through the plate's thickness).
+  MbVector3D shear;
+  std::vector<PlaneFace> legFaces;
 
   // A point or direction of the contour (s, w) in the plane of X and Y.
   MbCartPoint InPlane(const MbCartPoint& p) const { return {p.x * sx, p.x * sy + p.y}; }
   MbVector InPlane(const MbVector& v) const { return {v.x * sx, v.x * sy + v.y}; }
+  MbVector3D S() const { return x * sx + y * sy; }
+  // The origin moved within the plate's plane; the faces' reaches along the
+  // legs stay measured from it.
+  void MoveOrigin(const MbVector3D& by) {
+    origin += by;
+    const auto shift = [](Extent& e, double d) {
+      if (!e.Empty()) e = {e.lo - d, e.hi - d};
+    };
+    shift(firstAlongW, by * y);
+    shift(secondAlongS, by * S());
+  }
 };
 
 // A flat face and a cylinder whose axis meets it (a pipe standing on a
@@ -326,7 +345,30 @@ void MakeSlopedFacingFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& fram
   frame.flatFacing = true;
 }
 
-bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstring& error) {
+// The direction a plate's leg runs along a face at an angle to the other
+// one when not square to the line the faces' planes meet on: along the
+// member the face belongs to (its axis in the face's plane, the same way)
+// when that runs askew to the line. A member running within 10 degrees of
+// the line leaves the leg square: a plate along it would lie all but along
+// the line.
+constexpr double kMostSkew = 80.0 * std::numbers::pi / 180.0;
+
+std::optional<MbVector3D> AskewLeg(const std::optional<MbVector3D>& run, const MbVector3D& normal,
+                                   const MbVector3D& square) {
+  if (!run) return std::nullopt;
+  MbVector3D along = *run - normal * (*run * normal);
+  if (along.Length() < 1e-6) return std::nullopt;
+  along = along.Normalized();
+  if (along * square < 0) along = -along;
+  if ((along | square).Length() < 1e-9 || along * square < std::cos(kMostSkew)) return std::nullopt;
+  return along;
+}
+
+// The directions of the straight members the first two base faces belong
+// to, where they do.
+using FaceRuns = std::pair<std::optional<MbVector3D>, std::optional<MbVector3D>>;
+
+bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, const FaceRuns& runs, Frame& frame, std::wstring& error) {
   frame.x = f1.normal;
   const double k = f1.normal * f2.normal;
   if (k >= -(1.0 - kParallel) && FaceEachOther(f1, f2)) {
@@ -349,11 +391,24 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
     return true;
   }
   if (k > 1.0 - kParallel) return error = BuildReason(31909), false;
-  frame.z = (f1.normal | f2.normal).Normalized();
+  const MbVector3D line = (f1.normal | f2.normal).Normalized();
+  frame.z = line;
   frame.y = frame.z | frame.x;
   // s runs along the second face away from the first, w along the first
-  // face away from the second (Y).
-  const MbVector3D s = (f2.normal | frame.z).Normalized();
+  // face away from the second (Y): square to the line the faces' planes meet
+  // on, or along the members the faces belong to.
+  MbVector3D s = (f2.normal | frame.z).Normalized();
+  const std::optional<MbVector3D> w = AskewLeg(runs.first, f1.normal, frame.y);
+  const std::optional<MbVector3D> along2 = AskewLeg(runs.second, f2.normal, s);
+  if (w || along2) {
+    s = along2.value_or(s);
+    frame.y = w.value_or(frame.y);
+    frame.z = (s | frame.y).Normalized();
+    if (frame.z * line < 0) frame.z = -frame.z;
+    frame.x = frame.y | frame.z;
+    frame.shear = line / (line * frame.z) - frame.z;
+    frame.legFaces = {f1, f2};
+  }
   frame.sx = s * frame.x;
   frame.sy = s * frame.y;
   // The point of the planes' common line nearest to the first face's middle.
@@ -456,6 +511,16 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
   return MergeSolids(plate, *solid, &kernelError);
 }
 
+// The direction of the straight member a base face belongs to.
+std::optional<MbVector3D> MemberRun(const FaceResolver& resolve, const EnforcePlateRecord& record, int index) {
+  const auto ref = record.GetBaseFace(index);
+  const IUserParametersPtr owner(ref ? resolve(zkapi::ObjectRef{ref->object}) : IModelObjectPtr());
+  if (!owner || !IsMetalStructKind(owner->GetGUID())) return std::nullopt;
+  const std::optional<ProfilePath> path = PathOfRecord(*owner);
+  if (!path || !path->IsStraight()) return std::nullopt;
+  return path->StartFrame().GetAxisZ();
+}
+
 // The frame of the plate's first two base faces: two flat faces, or a flat
 // face and a cylinder.
 bool MakeFrameOfFaces(const FaceResolver& resolve, const EnforcePlateRecord& record, Frame& frame,
@@ -466,7 +531,10 @@ bool MakeFrameOfFaces(const FaceResolver& resolve, const EnforcePlateRecord& rec
   if (!c1 && !f1) return false;
   const auto f2 = c2 ? std::nullopt : ResolveFace(resolve, record, 2, error);
   if (!c2 && !f2) return false;
-  if (!c1 && !c2) return MakeFrame(*f1, *f2, frame, error);
+  if (!c1 && !c2) {
+    const FaceRuns runs{MemberRun(resolve, record, 1), MemberRun(resolve, record, 2)};
+    return MakeFrame(*f1, *f2, runs, frame, error);
+  }
   const PlaneFace& flat = c1 ? *f2 : *f1;
   const CylinderFace& cylinder = c1 ? *c1 : *c2;
   if (std::fabs(cylinder.axis * flat.normal) < 1e-3) return MakeAlongFaceFrame(flat, cylinder, frame, error);
@@ -526,8 +594,10 @@ struct Layout {
 // of that line (the underside of a steeply rising beam, which meets the
 // column flange's plane far below the beam) would leave a leg on its plane
 // alone, beyond the face: a plate touching that member nowhere. Each leg
-// must reach its face (a leg ending on the face's edge does) within
-// kLegOnFace; the contour is in (s, w), turned by the direction flags.
+// must run over its face for more than kLegOnFace: one that only touches
+// the face's edge (a leg starting at a box top's edge and running away from
+// the box) stands on the other face alone. The contour is in (s, w), turned
+// by the direction flags.
 constexpr double kLegOnFace = 0.01;
 
 bool LegsOnFaces(const Frame& frame, const std::vector<MbCartPoint>& contour) {
@@ -537,7 +607,7 @@ bool LegsOnFaces(const Frame& frame, const std::vector<MbCartPoint>& contour) {
     w = {std::min(w.lo, p.y), std::max(w.hi, p.y)};
   }
   const auto onFace = [](const Extent& leg, const Extent& face) {
-    return face.Empty() || std::min(leg.hi, face.hi) - std::max(leg.lo, face.lo) >= -kLegOnFace;
+    return face.Empty() || std::min(leg.hi, face.hi) - std::max(leg.lo, face.lo) > kLegOnFace;
   };
   return onFace(s, frame.secondAlongS) && onFace(w, frame.firstAlongW);
 }
@@ -646,6 +716,9 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
                 : location == spl_left                                       ? frame.along.lo
                                                                              : frame.along.hi;
   const double middle = PlateStart(record.GetThickDir(), zpos + record.GetOffset(), thickness) + thickness / 2;
+  // A plate across the line askew stands with its legs' corner on the line
+  // in the middle of its thickness.
+  frame.MoveOrigin(frame.shear * middle);
   if (frame.gapPerZ != 0.0) {
     frame.gap += frame.gapPerZ * middle;
     if (frame.gap <= 1e-6) return error = BuildReason(31908), std::nullopt;
@@ -702,6 +775,79 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   layout.start = PlateStart(record.GetThickDir(), zpos, thickness);
   if (frame.flatFacing && !StandsOnFaces(frame, layout.start, thickness, error)) return std::nullopt;
   return layout;
+}
+
+// The middle of the contour's area (of its points, for a contour with none).
+MbCartPoint Centroid(const std::vector<MbCartPoint>& contour) {
+  double area = 0.0, cx = 0.0, cy = 0.0;
+  for (size_t i = 0, n = contour.size(); i < n; ++i) {
+    const MbCartPoint& p = contour[i];
+    const MbCartPoint& q = contour[(i + 1) % n];
+    const double cross = p.x * q.y - q.x * p.y;
+    area += cross;
+    cx += (p.x + q.x) * cross;
+    cy += (p.y + q.y) * cross;
+  }
+  if (std::fabs(area) > 1e-9) return {cx / (3 * area), cy / (3 * area)};
+  MbCartPoint sum;
+  for (const MbCartPoint& p : contour) sum = MbCartPoint(sum.x + p.x, sum.y + p.y);
+  const double n = static_cast<double>(std::max<size_t>(contour.size(), 1));
+  return {sum.x / n, sum.y / n};
+}
+
+// The contour with the points on the line through the origin along d moved
+// depth across it, away from the contour: along the contour's edge that
+// leaves the line, so that that edge keeps its line (a chamfer at the legs'
+// corner), or square to the line where that edge runs nearly along it.
+std::vector<MbCartPoint> PushedPast(const std::vector<MbCartPoint>& contour, const MbVector& d, double depth) {
+  constexpr double kLongestSlide = 10.0;  // along the line per unit across it
+  const auto dot = [](const MbVector& a, const MbVector& b) { return a.x * b.x + a.y * b.y; };
+  MbVector out = d.Perpendicular();
+  double side = 0.0;
+  for (const MbCartPoint& p : contour) side += dot(p.AsVector(), out);
+  if (side > 0) out.Invert();
+  const auto onLine = [&](const MbCartPoint& p) { return std::fabs(p.x * d.y - p.y * d.x) < 1e-6; };
+  std::vector<MbCartPoint> pushed = contour;
+  const size_t n = contour.size();
+  for (size_t i = 0; i < n; ++i) {
+    const MbCartPoint& p = contour[i];
+    const MbCartPoint& before = contour[(i + n - 1) % n];
+    const MbCartPoint& after = contour[(i + 1) % n];
+    if (!onLine(p) || (!onLine(before) && !onLine(after))) continue;
+    MbVector move(out.x * depth, out.y * depth);
+    if (onLine(before) != onLine(after)) {
+      const MbVector edge = p - (onLine(before) ? after : before);
+      const double across = dot(edge, out);
+      if (across > 1e-9 && std::fabs(dot(edge, d)) <= kLongestSlide * across)
+        move = MbVector(edge.x * depth / across, edge.y * depth / across);
+    }
+    pushed[i] = p + move;
+  }
+  return pushed;
+}
+
+// The flat plate. One standing askew across the line its faces meet on has
+// its legs cut to the faces' planes, so that they lie flush on the faces
+// through its thickness while its other edges stay square: its contour,
+// pushed past the legs, is extruded and cut by both planes, keeping the
+// plate's side of each.
+SPtr<MbSolid> FlatPlate(const Layout& layout, std::string& kernelError) {
+  const Frame& frame = layout.frame;
+  const double thickness = layout.input.thickness;
+  std::vector<MbCartPoint> contour = layout.contour;
+  const double depth = frame.shear.Length() * thickness + 1.0;
+  if (!frame.legFaces.empty())
+    for (const MbVector& leg : {MbVector(0.0, 1.0), MbVector(frame.sx, frame.sy).Normalized()})
+      contour = PushedPast(contour, leg, depth);
+  SPtr<MbSolid> solid = ExtrudeSolid(layout.Place(), MbPolygonRegion{contour}, frame.z * thickness, &kernelError);
+  const MbCartPoint3D inside = layout.At(Centroid(layout.contour), thickness / 2);
+  for (const PlaneFace& face : frame.legFaces) {
+    if (!solid) break;
+    MbPlacement3D plane;
+    plane.Init(face.origin, face.normal);
+    solid = CutSolidByPlane(*solid, plane, (inside - face.origin) * face.normal > 0, &kernelError);
+  }
+  return solid;
 }
 
 // The plate less the bodies of the cylinders it reaches into, each cut by a
@@ -804,8 +950,7 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   if (!layout) return context.SetError(error), false;
   const double thickness = layout->input.thickness;
   std::string kernelError;
-  SPtr<MbSolid> solid =
-      ExtrudeSolid(layout->Place(), MbPolygonRegion{layout->contour}, layout->frame.z * thickness, &kernelError);
+  SPtr<MbSolid> solid = FlatPlate(*layout, kernelError);
   if (solid) solid = WithoutCylinders(std::move(solid), *layout, kernelError);
   if (solid)
     if (const auto edge = KneeFlangeEdge(layout->input)) {
@@ -878,24 +1023,6 @@ std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params,
 }
 
 namespace {
-
-// The middle of the contour's area (of its points, for a contour with none).
-MbCartPoint Centroid(const std::vector<MbCartPoint>& contour) {
-  double area = 0.0, cx = 0.0, cy = 0.0;
-  for (size_t i = 0, n = contour.size(); i < n; ++i) {
-    const MbCartPoint& p = contour[i];
-    const MbCartPoint& q = contour[(i + 1) % n];
-    const double cross = p.x * q.y - q.x * p.y;
-    area += cross;
-    cx += (p.x + q.x) * cross;
-    cy += (p.y + q.y) * cross;
-  }
-  if (std::fabs(area) > 1e-9) return {cx / (3 * area), cy / (3 * area)};
-  MbCartPoint sum;
-  for (const MbCartPoint& p : contour) sum = MbCartPoint(sum.x + p.x, sum.y + p.y);
-  const double n = static_cast<double>(std::max<size_t>(contour.size(), 1));
-  return {sum.x / n, sum.y / n};
-}
 
 // The point of the segment nearest to p.
 MbCartPoint3D NearestOnSegment(const MbCartPoint3D& p, const MbCartPoint3D& a, const MbCartPoint3D& b) {

@@ -10,6 +10,7 @@
 #include "mardune/Converters.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
 #include "zkapi/construction.h"
 
 namespace mardune {
@@ -214,13 +215,7 @@ std::optional<MbPlacement3D> BorderPlane(const IModelObjectPtr& object, const Mb
 // The solid that a border object given as a body takes out of the plate:
 // the body itself when it is fitted tightly, its box otherwise.
 SPtr<MbSolid> BorderTool(zkapi::IBuildContext& context, const IModelObjectPtr& object, bool tight) {
-  IBodyPtr body(object);
-  if (!body)
-    if (const zkapi::SmartPtr<zkapi::IFeature> feature = object ? object->GetFeature() : nullptr) {
-      const auto bodies = feature->GetResultBodies();
-      if (!bodies.empty())
-        body = bodies.front();
-    }
+  const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
   const SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : nullptr;
   if (!solid || tight)
     return solid;

@@ -22,6 +22,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/host_model.h"
+#include "zkapi/opening.h"
 
 using namespace fastening_keys;
 
@@ -316,6 +317,8 @@ std::vector<std::size_t> HolesEndingInSteel(const MbSolid& solid, const IUserPar
 void TellShanksInUndrilledSteel(zkapi::IBuildContext& context, const IUserParametersPtr& group,
                                 const std::vector<FastenerPart>& parts, const std::vector<HoleAxis>& holes,
                                 const Spans& spans, bool headAlong);
+// Whether the object's bodies hold no steel (a fastening's parts, insulation).
+bool HoldsNoSteel(const IModelObjectPtr& object);
 // Tells of each drilled body whose face the parts bear on slopes across the
 // bolts (the inner face of a tapered flange): the slope and the holes.
 void TellSlopedBearingFaces(const std::vector<std::pair<SPtr<MbSolid>, std::wstring>>& drilled,
@@ -421,6 +424,34 @@ bool BuildFastening(zkapi::IBuildContext& context) {
 }
 
 const ShapeBuilders::Registrar kFasteningBuilder(FASTENINGELEMENT_GUID, BuildFastening);
+
+// A fastening looks at steel its bolts pass through that the group does not
+// drill, among every object of the part: a plate laid across the bolts after
+// the fastening is built after it when a document is opened. The fastening
+// is built again then when steel after it in the tree meets its parts' box.
+bool LooksOnLaterSteel(IUserParameters& record) {
+  const IModelObjectPtr fastening(&record);
+  const IPartPtr part = fastening ? fastening->GetPart() : IPartPtr();
+  if (!part || !GetUserObjCheckGUID(FASTENINGELEMENT_GUID, fastening)) return false;
+  MbCube reach;
+  for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(fastening, true))
+    if (body) reach.Include(zkapi::GetBodyBox(body));
+  if (reach.IsEmpty()) return false;
+  bool after = false;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    if (!object) continue;
+    if (object->GetRef().object == fastening->GetRef().object) {
+      after = true;
+      continue;
+    }
+    if (!after || HoldsNoSteel(object)) continue;
+    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+      if (body && zkapi::GetBodyBox(body).Intersects(reach)) return true;
+  }
+  return false;
+}
+
+const bool kLooksOnLaterSteel = (zkapi::AddOpenedObjectLook(LooksOnLaterSteel), true);
 
 }  // namespace
 

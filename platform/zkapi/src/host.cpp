@@ -597,6 +597,18 @@ std::wstring MendedObjects(const HostDocument3D& document) {
   return named;
 }
 
+// Builds once more each object that looks at what was built after it (the
+// framework's looks say which), now that the whole document is built.
+void RebuildLookingOn(const HostDocument3D& document) {
+  std::vector<SmartPtr<HostUserObject>> looking;
+  for (const auto& object : document.AllObjects())
+    if (std::any_of(zkapi::OpenedObjectLooks().begin(), zkapi::OpenedObjectLooks().end(),
+                    [&](const zkapi::OpenedObjectLook& look) { return look(*object); }))
+      looking.push_back(object);
+  for (const SmartPtr<HostUserObject>& object : looking)
+    if (object->Part()) object->Part()->RebuildFrom(*object);
+}
+
 // The specification objects dropped for one reason, named: "N specification
 // objects dropped, their objects are missing: object 7 (for object 5); ...";
 // empty when none was.
@@ -655,6 +667,7 @@ DocumentIOResult HostApplication::OpenDocument(const std::string& path) {
   if (auto* document3D = dynamic_cast<HostDocument3D*>(document.get())) {
     if (const std::wstring mended = MendedObjects(*document3D); !mended.empty())
       ShowBalloon(FromUtf8(path) + L": " + mended, zkMessageWarning);
+    RebuildLookingOn(*document3D);
     // A row of the bill of materials whose object is gone would list a part
     // that is not there; one that repeats another, a part twice; and one
     // with a value out of range, a count or mass no part has.

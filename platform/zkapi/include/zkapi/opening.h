@@ -20,4 +20,13 @@ using OpenedObjectCheck = std::function<std::optional<std::wstring>(IUserParamet
 void AddOpenedObjectCheck(OpenedObjectCheck check);
 const std::vector<OpenedObjectCheck>& OpenedObjectChecks();
 
+// Whether an object looks at what is built after it in the tree (a
+// fastening's bolts at steel laid across them later), which a document just
+// opened builds only after it: each object a look answers true for is built
+// once more when the whole document is built, so that it sees and tells what
+// it would tell had it been built last.
+using OpenedObjectLook = std::function<bool(IUserParameters& record)>;
+void AddOpenedObjectLook(OpenedObjectLook look);
+const std::vector<OpenedObjectLook>& OpenedObjectLooks();
+
 }  // namespace zkapi

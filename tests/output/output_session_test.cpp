@@ -1271,6 +1271,104 @@ esc
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "1429.5"), texts.end()) << "the whole member end-on";
 }
 
+// Belts are listed as their strips are bent: round a 100x100x5 post (outer
+// corners R10) each corner is an arc at the middle of the 10 mm thickness
+// (R15, 23.6 long) between flat pieces of 80, and a closed belt starts just
+// after its 1 mm gap (79) and ends with its last bend; an open belt has no
+// bend past its end; round a box's sharp edges the strip is knuckled, four
+// sides of 500 and no knuckle across the gap.
+TEST_F(OutputSession, BeltsBendingTablesListTheStripAsItIsBent) {
+  Run(R"(command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Профиль гнутый замкнутый квадратный по ГОСТ 30245-2003"
+dialog set cb_section 100x100x5
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 0 0 3000
+enter
+esc
+command CREATE_BELT
+pick face 1 0
+pick face 1 2
+pick face 1 4
+pick face 1 6
+set 30702 100
+set 30703 10
+enter
+esc
+command CREATE_BELT
+pick face 1 0
+pick face 1 2
+set 30702 100
+set 30703 10
+set 30713 "Plain end"
+enter
+esc
+add box 1000 0 0 500 500 800 as PLINTH
+command CREATE_BELT
+menu CM_CHOSE_AUTO_FACE
+pick face PLINTH 0
+set 30702 100
+set 30703 10
+enter
+esc
+)" + DrawingLines({"2", "3", "5"}),
+      "language en\nnew part\n");
+  const auto rows = [&](const char* file) {
+    std::vector<std::string> found;
+    for (const std::string& text : SvgTexts(test_files::FileBytes(folder / file)))
+      if (std::regex_match(text, std::regex("[0-9]+: .*"))) found.push_back(text);
+    return found;
+  };
+  const std::string arc = ": arc R15 90° 23.6";
+  EXPECT_EQ(rows("Belt_1.svg"), (std::vector<std::string>{"1: straight 79", "2" + arc, "3: straight 80", "4" + arc,
+                                                          "5: straight 80", "6" + arc, "7: straight 80", "8" + arc}));
+  EXPECT_EQ(rows("Belt_2.svg"), (std::vector<std::string>{"1: straight 80", "2" + arc, "3: straight 80"}));
+  EXPECT_EQ(rows("Belt_3.svg"),
+            (std::vector<std::string>{"1: straight 499", "2: knuckle 90°", "3: straight 500", "4: knuckle 90°",
+                                      "5: straight 500", "6: knuckle 90°", "7: straight 500"}));
+}
+
+// A pipe cut at 30 degrees off square gets its cut's angle whichever way
+// the cut leans about its axis: seen edge-on in its main view (the cut end
+// is an ellipse of one edge) or from above.
+TEST_F(OutputSession, PipeCutAtASlantGetsItsAngleWhicheverWayTheCutLeans) {
+  Run(R"(command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78"
+dialog set cb_section 108x5
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 1000 0 0
+enter
+pick point 0 500 0
+pick point 1000 500 0
+enter
+esc
+add plane 950 0 0 0.8660254 0 0.5 as ELEVATION
+add plane 950 500 0 0.8660254 0.5 0 as PLAN
+command CREATE_SHAPE_CUT
+pick object 1
+menu CM_CUT_PLANES
+pick object ELEVATION
+enter
+esc
+command CREATE_SHAPE_CUT
+pick object 2
+menu CM_CUT_PLANES
+pick object PLAN
+enter
+esc
+)" + DrawingLines({"1", "2"}),
+      "language en\nnew part\n");
+  for (const char* file : {"Труба_108x5_ГОСТ_8732-78_1.svg", "Труба_108x5_ГОСТ_8732-78_2.svg"}) {
+    std::vector<std::string> dimensions;
+    for (const PlacedText& t : DimensionTexts(test_files::FileBytes(folder / file))) dimensions.push_back(t.text);
+    for (const char* text : {"981.2", "60°"})
+      EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), text), dimensions.end()) << file << ": " << text;
+  }
+}
+
 // A notch a joint cut makes in an angle's upright leg (cut back to 900
 // above 10 by a tube crossing over its end) is dimensioned: its length 100
 // and its depth.

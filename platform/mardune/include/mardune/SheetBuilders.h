@@ -38,6 +38,18 @@ struct BeltRun {
   MbCartPoint3D end;
 };
 
+// A piece of a belt's strip as it is bent, in the order the strip runs
+// from its start (a closed belt's: just after its gap): the straight length
+// on a base face, then the turn to the next piece (none after the last but
+// a closed belt's bend round its last corner): its angle in radians and its
+// radius at the middle of the thickness (0 where the strip is knuckled at a
+// sharp edge).
+struct BeltStripPiece {
+  double length = 0.0;
+  double turn = 0.0;
+  double radius = 0.0;
+};
+
 // A hot point of a belt: where it stands, the way a drag adds to its value,
 // and the value it shows.
 struct BeltHandle {
@@ -88,6 +100,11 @@ std::optional<BeltHandles> BeltHandlesOf(const IZelkorDocument3DPtr& document, c
 // when the belt cannot be laid.
 std::optional<std::vector<BeltRun>> BeltRunsOf(const IZelkorDocument3DPtr& document,
                                                 const IUserParametersPtr& record);
+
+// The pieces of the strip a belt (its record) whose faces are in the
+// document is bent from; nullopt when the belt cannot be laid.
+std::optional<std::vector<BeltStripPiece>> BeltStripOf(const IZelkorDocument3DPtr& document,
+                                                       const IUserParametersPtr& record);
 
 // The length of the strip a belt (its record) whose faces are in the
 // document is bent from; nullopt when the belt cannot be laid.

@@ -73,7 +73,22 @@ std::optional<BendPiece> RoundRuns(const std::vector<BeltRun>& runs) {
   return BendPiece{BendPiece::Arc, radius * sweep, radius, Degrees(sweep)};
 }
 
-std::optional<Bending> BeltBending(const std::vector<BeltRun>& runs) {
+// The belt's strip as it is bent: each straight piece, then the bend after
+// it (an arc round a rounded corner, a knuckle at a sharp edge).
+void AddStrip(Bending& bending, const std::vector<BeltStripPiece>& strip) {
+  for (const BeltStripPiece& piece : strip) {
+    bending.pieces.push_back({BendPiece::Straight, piece.length, 0.0, 0.0});
+    if (piece.turn <= kStraight) continue;
+    if (piece.radius > 0.0)
+      bending.pieces.push_back({BendPiece::Arc, piece.turn * piece.radius, piece.radius, Degrees(piece.turn)});
+    else
+      bending.pieces.push_back({BendPiece::Knuckle, 0.0, 0.0, Degrees(piece.turn)});
+  }
+}
+
+// The plane and start of a belt's line come from its runs; its pieces
+// from the strip it is bent from.
+std::optional<Bending> BeltBending(const std::vector<BeltRun>& runs, const std::vector<BeltStripPiece>& strip) {
   std::vector<MbVector3D> turns;
   std::vector<MbCartPoint3D> points;
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -88,11 +103,7 @@ std::optional<Bending> BeltBending(const std::vector<BeltRun>& runs) {
     bending.pieces.push_back(*arc);
     return bending;
   }
-  MbVector3D before;
-  for (const BeltRun& run : runs) {
-    AddStraight(bending, before, run.end - run.begin, run.begin.DistanceToPoint(run.end));
-    before = run.end - run.begin;
-  }
+  AddStrip(bending, strip);
   return bending;
 }
 
@@ -138,7 +149,8 @@ std::optional<Bending> BendingOf(const zkapi::SmartPtr<zkapi::IBody>& body) {
   if (const IBeltObjectParamPtr belt{params}) {
     const IZelkorDocument3DPtr document(ZelkorAppl::GetActiveZelkorDocument());
     const auto runs = SheetBuilders::BeltRunsOf(document, IUserParametersPtr(belt));
-    if (runs && runs->size() > 1) return BeltBending(*runs);
+    const auto strip = SheetBuilders::BeltStripOf(document, IUserParametersPtr(belt));
+    if (runs && strip && runs->size() > 1) return BeltBending(*runs, *strip);
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gemkern/MbFace.h"
+#include "gemkern/MbStepData.h"
 #include "gemkern/SheetFrame.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
@@ -252,6 +253,20 @@ struct CutTrace {
   MbCartPoint low, high;
 };
 
+// Points along a face's edges: their ends, and the curved ones split to the
+// sag (a tube's cut end is an ellipse of one edge, whose ends are one point).
+std::vector<MbCartPoint3D> EdgePoints(const MbFace& face) {
+  std::vector<MbCartPoint3D> points, along;
+  for (std::size_t l = 0; l < face.GetLoopsCount(); ++l)
+    for (const MbOrientedEdge& edge : face.GetLoop(l).GetEdges()) {
+      points.push_back(edge.GetBegPoint());
+      if (!edge.GetCurve() || edge.GetCurve()->IsStraight()) continue;
+      edge.GetCurve()->CalculatePolygon(MbStepData(), along);
+      points.insert(points.end(), along.begin(), along.end());
+    }
+  return points;
+}
+
 // The line a plane face makes in the view when the view sees it edge-on and
 // oblique to both its axes; none otherwise.
 std::optional<CutTrace> TraceOf(const SPtr<MbFace>& face, const MbPlacement3D& place) {
@@ -264,13 +279,12 @@ std::optional<CutTrace> TraceOf(const SPtr<MbFace>& face, const MbPlacement3D& p
   if (along.y < 0) along = -along;
   CutTrace trace{normal, {}, {}};
   double low = std::numeric_limits<double>::max(), high = -low;
-  for (std::size_t l = 0; l < face->GetLoopsCount(); ++l)
-    for (const MbOrientedEdge& edge : face->GetLoop(l).GetEdges()) {
-      const MbCartPoint p = place.PointProjection(edge.GetBegPoint());
-      const double t = (p - MbCartPoint()) * along;
-      if (t < low) low = t, trace.low = p;
-      if (t > high) high = t, trace.high = p;
-    }
+  for (const MbCartPoint3D& point : EdgePoints(*face)) {
+    const MbCartPoint p = place.PointProjection(point);
+    const double t = (p - MbCartPoint()) * along;
+    if (t < low) low = t, trace.low = p;
+    if (t > high) high = t, trace.high = p;
+  }
   if (!(high > low)) return std::nullopt;
   return trace;
 }

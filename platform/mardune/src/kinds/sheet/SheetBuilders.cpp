@@ -339,24 +339,30 @@ public:
     return Shapes(faces, shapes, true) && Extrude(faces, shapes);
   }
 
-  // The length of the strip the belt is bent from: its pieces end to end
-  // along their runs on the base faces, after the gap or the ends' border
-  // faces and offsets; an ending's shape cuts the strip without making it
-  // shorter.
-  std::optional<double> StripLength() {
+  // The strip the belt is bent from, piece by piece as Extrude lays it: each
+  // piece's length along its run on its base face, after the gap or the
+  // ends' border faces and offsets (an ending's shape cuts the strip
+  // without making it shorter), and the bend after it along the middle of
+  // the strip's thickness.
+  std::optional<std::vector<BeltStripPiece>> Strip() {
     std::vector<SheetFace> faces;
     std::vector<std::vector<Polygon>> shapes;
     if (!Shapes(faces, shapes, false))
       return std::nullopt;
-    double length = 0.0;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
+    std::vector<BeltStripPiece> strip;
+    const std::size_t count = shapes.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t i = (k + m_gapAfter) % count;
       const MbVector3D run = (faces[i].normal | m_axis).Normalized();
-      length += MaxAlong(shapes[i].front(), run) - MinAlong(shapes[i].front(), run);
+      BeltStripPiece& piece = strip.emplace_back();
+      piece.length = MaxAlong(shapes[i].front(), run) - MinAlong(shapes[i].front(), run);
+      const auto corner = std::find_if(m_corners.begin(), m_corners.end(), [&](const auto& c) { return c.first == i; });
+      if (corner != m_corners.end())
+        piece.turn = BendAngle(faces, i), piece.radius = BendInner(corner->second) + 0.5 * m_belt.thick;
+      else if (k + 1 < count)
+        piece.turn = BendAngle(faces, i);
     }
-    // A bend counts along the middle of the strip's thickness.
-    for (const auto& [after, joint] : m_corners)
-      length += BendAngle(faces, after) * (BendInner(joint) + 0.5 * m_belt.thick);
-    return length;
+    return strip;
   }
 
   // The belt's outline on each base face: laid, opened by its gap or cut
@@ -982,11 +988,22 @@ std::optional<std::vector<BeltRun>> BeltRunsOf(const IZelkorDocument3DPtr& docum
   return BeltBuilder(context, record).Runs();
 }
 
-std::optional<double> BeltStripLengthOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record) {
+std::optional<std::vector<BeltStripPiece>> BeltStripOf(const IZelkorDocument3DPtr& document,
+                                                       const IUserParametersPtr& record) {
   if (!record)
     return std::nullopt;
   LayingContext context(document);
-  return BeltBuilder(context, record).StripLength();
+  return BeltBuilder(context, record).Strip();
+}
+
+std::optional<double> BeltStripLengthOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record) {
+  const std::optional<std::vector<BeltStripPiece>> strip = BeltStripOf(document, record);
+  if (!strip)
+    return std::nullopt;
+  double length = 0.0;
+  for (const BeltStripPiece& piece : *strip)
+    length += piece.length + piece.turn * piece.radius;
+  return length;
 }
 
 namespace {

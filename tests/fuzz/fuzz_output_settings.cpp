@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   error.clear();
   drawing::SheetFormat format;
   if (drawing::ReadTemplate(path, format, error)) {
-    if (!(format.width >= 100 && format.width <= 2000 && format.height >= 100 && format.height <= 2000)) std::abort();
+    if (!(format.width >= 210 && format.width <= 2000 && format.height >= 100 && format.height <= 2000)) std::abort();
   } else if (error.empty()) {
     std::abort();
   }

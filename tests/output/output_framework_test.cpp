@@ -698,6 +698,34 @@ TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
   EXPECT_NE(error.find("no such file"), std::string::npos) << error;
 }
 
+// A template's sheet holds the frame and the title block across (20 + 185
+// + 5 mm: A4 upright, not A5); a narrower one was taken and its drawings
+// written with the title block half off the sheet.
+TEST_F(OutputFiles, TemplateGivesASheetThatHoldsTheTitleBlockOrIsRefused) {
+  const struct {
+    const char* text;
+    bool read;
+  } cases[] = {
+      {"<drawingTemplate width=\"594\" height=\"420\" organisation=\"Works\"/>", true},
+      {"<drawingTemplate width=\"210\" height=\"297\"/>", true},
+      {"<drawingTemplate width=\"2000\" height=\"100\"/>", true},
+      {"<drawingTemplate width=\"209.9\" height=\"297\"/>", false},
+      {"<drawingTemplate width=\"148\" height=\"210\"/>", false},
+      {"<drawingTemplate width=\"100\" height=\"100\"/>", false},
+      {"<drawingTemplate width=\"420\" height=\"99\"/>", false},
+      {"<drawingTemplate width=\"2001\" height=\"297\"/>", false},
+      {"<drawingTemplate/>", false},
+  };
+  for (const auto& c : cases) {
+    const auto path = folder / "template.xml";
+    std::ofstream(path, std::ios::trunc) << c.text;
+    drawing::SheetFormat format;
+    std::string error;
+    EXPECT_EQ(drawing::ReadTemplate(path.wstring(), format, error), c.read) << c.text;
+    if (!c.read) EXPECT_NE(error.find("210 to 2000 mm by 100 to 2000 mm"), std::string::npos) << error;
+  }
+}
+
 TEST_F(OutputFiles, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
   const auto path = folder / "sheet.svg";
   std::ofstream(path) << "old";

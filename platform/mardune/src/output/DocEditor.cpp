@@ -35,7 +35,8 @@ constexpr int kNameCaption = 31710, kDesignationCaption = 31711, kMaterialCaptio
               kScaleCaption = 31714, kLengthCaption = 31715, kBendingCaption = 31709;
 
 constexpr std::uintmax_t kTemplateLimit = 16u << 20;
-// The frame (left edge for binding), the title block and its rows.
+// The frame (left edge for binding), the title block and its rows (a
+// template's sheet is at least as wide as the frame and the title block).
 constexpr double kFrameLeft = 20, kFrameMargin = 5, kTitleWidth = 185, kTitleRow = 9, kTitleLabel = 45;
 constexpr int kTitleRows = 6;
 // How far below the scale the view alone takes its dimensions may shrink it.
@@ -200,8 +201,12 @@ bool ReadTemplate(const std::wstring& path, SheetFormat& format, std::string& er
   }
   const pugi::xml_node root = xml.child("drawingTemplate");
   const double width = root.attribute("width").as_double(0), height = root.attribute("height").as_double(0);
-  if (!root || !(width >= 100 && width <= 2000) || !(height >= 100 && height <= 2000)) {
-    error = "it gives no sheet of 100 to 2000 mm by 100 to 2000 mm (<drawingTemplate width=... height=...>)";
+  // The sheet holds the frame and the title block across (A4 upright does).
+  constexpr double kLeastWidth = kFrameLeft + kTitleWidth + kFrameMargin, kLeastHeight = 100, kMost = 2000;
+  static_assert(kLeastWidth == 210, "the reason below gives the least width");
+  if (!root || !(width >= kLeastWidth && width <= kMost) || !(height >= kLeastHeight && height <= kMost)) {
+    error = "it gives no sheet of 210 to 2000 mm by 100 to 2000 mm (<drawingTemplate width=... height=...>; the "
+            "frame and the title block take 210 mm across)";
     return false;
   }
   format.width = width;

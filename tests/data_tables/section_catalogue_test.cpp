@@ -302,6 +302,22 @@ TEST(SectionCatalogue, RefusesASectionItsTemplateCannotDraw) {
       {"UPDATE sections SET mass = 99 WHERE id = 22", L"50x50x5 ГОСТ 8509-93: the mass 99 kg/m is not what its area"},
       {"UPDATE sections SET mass = 3.84 WHERE id = 22", L"50x50x5 ГОСТ 8509-93: the mass 3.84 kg/m is not what"},
       {"UPDATE sections SET mass = 3.70 WHERE id = 22", L"50x50x5 ГОСТ 8509-93: the mass 3.7 kg/m is not what"},
+      // A cell of one section is named with it.
+      {"UPDATE sections SET mass = 0 WHERE id = 22", L"50x50x5 ГОСТ 8509-93: the mass 0 kg/m is not above zero"},
+      {"UPDATE sections SET area = -4.8, mass = -3.77 WHERE id = 22",
+       L"50x50x5 ГОСТ 8509-93: the area -4.8 cm2 is not above zero"},
+      {"UPDATE sections SET mass = x'00' WHERE id = 22", L"50x50x5 ГОСТ 8509-93: a number is missing"},
+      {"UPDATE section_values SET value = 1e12 WHERE section = 22 AND dimension = 0",
+       L"50x50x5 ГОСТ 8509-93: the Ширина полки 1e+12 lies outside"},
+      // The area is what the dimensions draw (a row's 50 cm2 for 20Б1's sizes).
+      {"UPDATE sections SET area = 50, mass = 39.25 WHERE designation = '20Б1'",
+       L"20Б1 ГОСТ 26020-83: the area 50 cm2 is not what its dimensions draw (28.48 cm2, within 3%)"},
+      // A sheet is as thick as a plate can be made.
+      {"UPDATE section_values SET value = 0.001 WHERE section = 453",
+       L"1.5 ГОСТ 19903-2015: the thickness 0.001 mm is below the least a plate is made of (0.1 mm)"},
+      // A hollow section's outer corner is named as such.
+      {"UPDATE section_values SET value = 60 WHERE section = 331 AND dimension = 3",
+       L"100x100x4 ГОСТ 30245-2003: the outer radius \"Наружный радиус закругления\" 60 does not fit the section"},
   };
   for (const auto& c : cases) {
     fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);

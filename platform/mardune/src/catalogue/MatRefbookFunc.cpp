@@ -31,6 +31,7 @@ constexpr int kSizeLabel = 31502;
 constexpr int kOkText = 31507;
 constexpr int kCancelText = 31508;
 constexpr int kMaterialLabel = 31509;
+constexpr int kCatalogueUnreadable = 31526;
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -184,8 +185,13 @@ std::wstring GetRavelinSheetLocation() { return L"Сортаменты/Лист�
 
 bool GetMaterialFromDialog(const std::wstring& /*libName*/, void* resModule, const IShapeTarsaParamPtr& tarsa,
                            const std::wstring& location, RavelinDlgType type) {
-  const auto catalogue = SectionCatalogue::OfModule(resModule);
-  if (!tarsa || !catalogue || !mardune::GetDialogDriver().EnsureApplication())
+  std::wstring error;
+  const auto catalogue = SectionCatalogue::OfModule(resModule, &error);
+  if (!catalogue) {
+    ZelkorAppl::Error(ZelkorAppl::LoadMarduneStr(kCatalogueUnreadable) + L": " + error);
+    return false;
+  }
+  if (!tarsa || !mardune::GetDialogDriver().EnsureApplication())
     return false;
   const auto [standards, placed] = OfferedStandards(*catalogue, type, location);
   if (standards.empty())

@@ -28,6 +28,8 @@ constexpr int kCatalogueFormat = 2;  // PRAGMA user_version of the file
 constexpr size_t kMaxStandards = 1000;
 constexpr size_t kMaxDimensions = 64;
 constexpr size_t kMaxSections = 100000;
+// The least thickness a plate is made of, as the plate fields take it (mm).
+constexpr double kLeastSheetThickness = 0.1;
 constexpr size_t kMaxMaterials = 1000;
 constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
@@ -137,6 +139,16 @@ struct SectionCatalogue::Loader {
     return sqlite3_column_int64(s, column);
   }
 
+  // Runs a reading of one section's cells; what it refuses names the section.
+  template <class Reading>
+  static void NamingSection(const SectionRecord& section, Reading reading) {
+    try {
+      reading();
+    } catch (const CatalogueError& error) {
+      throw CatalogueError("section " + Converters::ToUtf8(section.DesignationText()) + ": " + error.what());
+    }
+  }
+
   // A number as a message shows it: as short as it reads back.
   static std::string Shown(double value) {
     std::ostringstream out;
@@ -178,6 +190,34 @@ struct SectionCatalogue::Loader {
                                                &reason))
       throw CatalogueError("section " + Converters::ToUtf8(section.DesignationText()) + ": " +
                            Converters::ToUtf8(reason));
+    CheckDrawnArea(section, contours);
+  }
+
+  // The area is what the dimensions draw: the standards' tables are within
+  // half a per cent of their drawn sections; a row whose area is not (a
+  // wrong area, or a dimension missing from its standard) would give the NC
+  // file's weight per metre and the bill's mass two figures for one part.
+  static constexpr double kAreaTolerance = 0.03;
+  static constexpr double kAreaRounding = 0.01;  // cm2
+  static void CheckDrawnArea(const SectionRecord& section, const MbContourPtrList& contours) {
+    double drawn = 0.0;  // mm2
+    for (std::size_t i = 0; i < contours.size(); ++i)
+      if (contours[i]) drawn += (i == 0 ? 1.0 : -1.0) * std::fabs(contours[i]->GetArea());
+    drawn /= 100.0;
+    if (std::fabs(section.area - drawn) > kAreaTolerance * drawn + kAreaRounding)
+      throw CatalogueError("section " + Converters::ToUtf8(section.DesignationText()) + ": the area " +
+                           Shown(section.area) + " cm2 is not what its dimensions draw (" +
+                           Shown(std::round(drawn * 100.0) / 100.0) + " cm2, within 3%)");
+  }
+
+  // A sheet is as thick as a plate can be made at least.
+  static void CheckSheet(const SectionRecord& section) {
+    if (section.standard.shape != SectionShape::Sheet) return;
+    const std::optional<double> thickness = section.Dimension(L"ts");
+    if (thickness && *thickness < kLeastSheetThickness)
+      throw CatalogueError("section " + Converters::ToUtf8(section.DesignationText()) + ": the thickness " +
+                           Shown(*thickness) + " mm is below the least a plate is made of (" +
+                           Shown(kLeastSheetThickness) + " mm)");
   }
 
   void CheckFormat() {
@@ -234,12 +274,15 @@ struct SectionCatalogue::Loader {
             SectionRecord record;
             record.standard = catalogue.m_standards[found->second];
             record.designation = Text(s, 2);
-            record.quorrel = Text(s, 3);
-            record.area = Number(s, 4);
-            record.mass = Number(s, 5);
+            if (record.designation.empty()) throw CatalogueError("a section has no designation");
+            NamingSection(record, [&] {
+              record.quorrel = Text(s, 3);
+              record.area = Number(s, 4);
+              record.mass = Number(s, 5);
+              if (record.area <= 0) throw CatalogueError("the area " + Shown(record.area) + " cm2 is not above zero");
+              if (record.mass <= 0) throw CatalogueError("the mass " + Shown(record.mass) + " kg/m is not above zero");
+            });
             record.dimensions = dimensions[found->second];
-            if (record.designation.empty() || record.area <= 0 || record.mass <= 0)
-              throw CatalogueError("a section has no designation, area or mass");
             CheckMass(record);
             sectionIndex[Integer(s, 0)] = catalogue.m_sections.size();
             catalogue.m_sections.push_back(std::move(record));
@@ -253,17 +296,23 @@ struct SectionCatalogue::Loader {
       const sqlite3_int64 dimension = Integer(s, 1);
       if (dimension < 0 || dimension >= static_cast<sqlite3_int64>(record.dimensions.size()))
         throw CatalogueError("a value names an unknown dimension");
-      const double value = Number(s, 2);
-      if (!Math::InModelExtent(value))
-        throw CatalogueError("a dimension lies outside " + Math::ModelExtentText());
-      record.dimensions[static_cast<size_t>(dimension)].value = value;
+      NamingSection(record, [&] {
+        const double value = Number(s, 2);
+        if (!Math::InModelExtent(value))
+          throw CatalogueError("the " + Converters::ToUtf8(record.dimensions[static_cast<size_t>(dimension)].name) +
+                               " " + Shown(value) + " lies outside " + Math::ModelExtentText());
+        record.dimensions[static_cast<size_t>(dimension)].value = value;
+      });
       ++valuesRead[found->second];
     });
     for (size_t i = 0; i < catalogue.m_sections.size(); ++i)
       if (valuesRead[i] != catalogue.m_sections[i].dimensions.size())
         throw CatalogueError("section " + Converters::ToUtf8(catalogue.m_sections[i].designation) +
                              " lacks dimension values");
-    for (const SectionRecord& section : catalogue.m_sections) CheckDrawable(section);
+    for (const SectionRecord& section : catalogue.m_sections) {
+      CheckDrawable(section);
+      CheckSheet(section);
+    }
 
     Query("SELECT grade, document, density FROM materials ORDER BY ordinal", [&](sqlite3_stmt* s) {
       if (catalogue.m_materials.size() >= kMaxMaterials) throw CatalogueError("too many materials");

@@ -22,8 +22,9 @@ const SizeKey kWidth{L"width", {L"Ширина полки", L"Ширина", L"�
 const SizeKey kOtherLeg{L"second leg", {L"Ширина второй полки", L"Ширина меньшей полки"}};
 const SizeKey kWall{L"wall thickness", {L"Толщина стенки", L"Толщина листа"}};
 const SizeKey kFlange{L"flange thickness", {L"Толщина полки", L"Средняя толщина полки"}};
-const SizeKey kRadius{L"inner radius",
-                      {L"Радиус внутреннего закругления", L"Радиус сопряжения", L"Наружный радиус закругления"}};
+const SizeKey kRadius{L"inner radius", {L"Радиус внутреннего закругления", L"Радиус сопряжения"}};
+// A hollow section's outer corners.
+const SizeKey kOuterRadius{L"outer radius", {L"Наружный радиус закругления"}};
 const SizeKey kEdgeRadius{L"edge radius", {L"Радиус закругления полки", L"Радиус закругления полок"}};
 // Slope of the inner faces of sloped flanges, in percent (12 for 12 %).
 const SizeKey kFlangeSlope{L"flange slope", {L"Уклон внутренних граней полок"}};
@@ -216,12 +217,12 @@ bool Channel(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
 // not above zero).
 bool HollowRectangle(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
   const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
-  const double t = sizes.Required(kWall), r = sizes.Optional(kRadius);
+  const double t = sizes.Required(kWall), r = sizes.Optional(kOuterRadius);
   sizes.Check(2 * t < std::min(width, height), sizes.Describe(kWall) + L" does not fit the section");
-  sizes.Check(2 * r <= std::min(width, height), sizes.Describe(kRadius) + L" does not fit the section");
+  sizes.Check(2 * r <= std::min(width, height), sizes.Describe(kOuterRadius) + L" does not fit the section");
   if (!sizes.Ok())
     return false;
-  SPtr<MbContour> outer = Rectangle(width, height, r, error, &kRadius);
+  SPtr<MbContour> outer = Rectangle(width, height, r, error, &kOuterRadius);
   SPtr<MbContour> inner = outer ? Rectangle(width - 2 * t, height - 2 * t, std::max(r - t, 0.0), error) : nullptr;
   if (!inner)
     return false;

@@ -4,6 +4,7 @@
 
 #include <gemkern/MbArc.h>
 #include <gemkern/MbContour.h>
+#include <gemkern/MbCurve3D.h>
 #include <gemkern/MbFace.h>
 #include <gemkern/MbLineSegment.h>
 #include <gemkern/MbMesh.h>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -251,4 +253,124 @@ TEST(RegionSweep, AlongAPlaneCurvePath) {
   const SPtr<MbSolid> solid = SweepSolid(section, Region({Polygon(Rectangle(10, 8))}), path, &error);
   ASSERT_TRUE(solid) << error;
   EXPECT_NEAR(solid->CalculateMassProperties().volume, 80 * path.GetLength(), 1e-3);
+}
+
+namespace {
+
+SPtr<MbCurve3D> Line3D(const MbCartPoint3D& from, const MbCartPoint3D& to) {
+  return SPtr<MbCurve3D>(new MbLineSegment3D(from, to));
+}
+
+// An arc of `radius` about `centre` in the plane of `x` and `y` (unit and
+// square to each other), from angle t1 to t2 measured from x towards y.
+SPtr<MbCurve3D> Arc3D(const MbCartPoint3D& centre, const MbVector3D& x, const MbVector3D& y, double radius,
+                      double t1, double t2) {
+  return SPtr<MbCurve3D>(new MbArc3D(MbPlacement3D(centre, x | y, x), radius, t1, t2));
+}
+
+SPtr<MbCurve3D> Chain(const std::vector<SPtr<MbCurve3D>>& pieces) {
+  SPtr<MbContour3D> chain(new MbContour3D);
+  for (const SPtr<MbCurve3D>& piece : pieces)
+    EXPECT_TRUE(chain->AddSegment(piece));
+  return chain;
+}
+
+// The volume a section sweeps along a path in a plane of a line, an arc
+// turning left (radius, angle) and a line, meeting the arc at corners that
+// turn left by `turn`, mitred: the sum over the section's strips of each
+// strip's width (at u from the path, towards the arc's centre) times the
+// length it travels. On the lines a mitre shortens a strip by u tan(turn/2);
+// on the arc's side a strip outside the turn (u < 0) runs the arc at radius
+// R - u and on straight past it, one inside meets the mitre on the arc,
+// an angle asin(R sin(turn/2) / (R - u)) - turn/2 from the corner.
+double MitredVolume(double lines, double radius, double angle, double turn, double half,
+                    const std::function<double(double)>& width) {
+  const double h = turn / 2;
+  const auto travelled = [&](double u) {
+    const double onArc = u <= 0 ? (radius - u) * angle - 2 * u * std::tan(h)
+                                : (radius - u) * (angle - 2 * (std::asin(radius * std::sin(h) / (radius - u)) - h));
+    return width(u) * (lines - 2 * u * std::tan(h) + onArc);
+  };
+  // Simpson's rule on either side of the kink at the path.
+  double sum = 0.0;
+  const int n = 20000;
+  for (const double from : {-half, 0.0}) {
+    const double step = half / n;
+    for (int i = 0; i <= n; ++i)
+      sum += travelled(from + i * step) * step / 3 * (i == 0 || i == n ? 1 : i % 2 ? 4 : 2);
+  }
+  return sum;
+}
+
+double TubeWidth(double outer, double inner, double u) {
+  const auto chord = [u](double r) { return std::fabs(u) < r ? 2 * std::sqrt(r * r - u * u) : 0.0; };
+  return chord(outer) - chord(inner);
+}
+
+} // namespace
+
+// A section swept along paths of lines and arcs in any plane, joined tangent
+// or at corners: a section symmetric about the path sweeps its area times the
+// path's length where the path is smooth or its corners are between lines;
+// at a corner with an arc its strips travel the lengths the mitre leaves them.
+TEST(RegionSweep, FollowsPathsOfLinesAndArcsJoinedTangentOrAtCorners) {
+  const double s = std::sqrt(0.5), c30 = std::cos(Math::PI / 6), s30 = std::sin(Math::PI / 6);
+  const MbVector3D x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  // A line along X to (1000, 0), an arc of radius 1000 leaving it 45 degrees
+  // to the left and turning a quarter, a line back along -X.
+  const SPtr<MbCurve3D> slantingCorners =
+      Chain({Line3D({0, 0, 0}, {1000, 0, 0}), Arc3D({1000 - 1000 * s, 1000 * s, 0}, x, y, 1000, -Math::PI / 4, Math::PI / 4),
+             Line3D({1000, 2000 * s, 0}, {0, 2000 * s, 0})});
+  const MbRegion tube = Region({Closed(MbArc(MbCartPoint(), 28.5)), Closed(MbArc(MbCartPoint(), 25.5))});
+  const MbRegion bar = Region({Polygon(Rectangle(40, 20))});
+  struct Case {
+    const char* name;
+    SPtr<MbCurve3D> path;
+    MbRegion region;
+    double volume;  // 0: the region's area times the path's length
+  };
+  const Case cases[] = {
+      {"line_arc_line_tangent_in_a_plane",
+       Chain({Line3D({0, 0, 0}, {500, 0, 0}), Arc3D({500, 300, 0}, x, y, 300, -Math::HALF_PI, Math::HALF_PI),
+              Line3D({500, 600, 0}, {0, 600, 0})}),
+       tube, 0},
+      {"arc_in_a_vertical_plane",
+       Chain({Line3D({0, 0, 0}, {500, 0, 0}), Arc3D({500, 0, 300}, x, z, 300, -Math::HALF_PI, 0),
+              Line3D({800, 0, 300}, {800, 0, 800})}),
+       tube, 0},
+      {"arc_in_a_slanting_plane",
+       Chain({Line3D({0, 0, 0}, {500, 0, 0}), Arc3D({500, 300 * c30, 300 * s30}, x, MbVector3D(0, c30, s30), 300,
+                                                     -Math::HALF_PI, 0)}),
+       tube, 0},
+      {"square_corner_between_lines_before_an_arc",
+       Chain({Line3D({0, 0, 0}, {400, 0, 0}), Line3D({400, 0, 0}, {400, 400, 0}),
+              Arc3D({200, 400, 0}, x, y, 200, 0, Math::HALF_PI)}),
+       tube, 0},
+      {"slanting_corners_line_arc_line_bar", slantingCorners, bar,
+       MitredVolume(2000, 1000, Math::HALF_PI, Math::PI / 4, 20, [](double) { return 20.0; })},
+      {"slanting_corners_line_arc_line_tube", slantingCorners, tube,
+       MitredVolume(2000, 1000, Math::HALF_PI, Math::PI / 4, 28.5,
+                    [](double u) { return TubeWidth(28.5, 25.5, u); })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Across the path at its start, X to the left of a path starting along X.
+    const MbVector3D along = c.path->GetLimitTangent(1);
+    const MbPlacement3D section(c.path->GetLimitPoint(1), along, along.Colinear(x) ? y : x);
+    std::string error;
+    const SPtr<MbSolid> solid = SweepSolid(section, c.region, *c.path, &error);
+    ASSERT_TRUE(solid) << error;
+    const double expected = c.volume > 0 ? c.volume : c.region.GetArea() * c.path->GetLength();
+    EXPECT_NEAR(solid->CalculateMassProperties().volume, expected, expected * 1e-6);
+  }
+}
+
+// A path whose arc leaves a line straight back along it has no mitre.
+TEST(RegionSweep, RefusesAnArcTurningStraightBack) {
+  const SPtr<MbCurve3D> path = Chain({Line3D({0, 0, 0}, {500, 0, 0}),
+                                      Arc3D({500, 300, 0}, MbVector3D(0, -1, 0), MbVector3D(-1, 0, 0), 300, 0, 1)});
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  std::string error;
+  EXPECT_FALSE(SweepSolid(section, Region({Polygon(Rectangle(40, 20))}), *path, &error));
+  EXPECT_EQ(error, "sweep: the region cannot follow the path");
 }

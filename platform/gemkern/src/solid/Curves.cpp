@@ -98,6 +98,22 @@ SPtr<MbCurve3D> PolylineOfEdge(const BRepAdaptor_Curve& curve, bool reversed) {
   return SPtr<MbCurve3D>(new MbPolyline3D(std::move(points), false));
 }
 
+// Two pieces of a path meeting at less than this angle (radians) are joined
+// tangent: the sweep follows such a joint as a smooth one.
+constexpr double cornerAngle = 1.0e-4;
+
+// The piece's edges added to the last run when the path goes on from that
+// tangent, else as a run of their own.
+void AddPiece(std::vector<TopoDS_Edge>&& piece, std::vector<std::vector<TopoDS_Edge>>& runs) {
+  if (piece.empty())
+    return;
+  if (!runs.empty() &&
+      EdgeDirection(runs.back().back(), true).Angle(EdgeDirection(piece.front(), false)) < cornerAngle)
+    runs.back().insert(runs.back().end(), piece.begin(), piece.end());
+  else
+    runs.push_back(std::move(piece));
+}
+
 } // namespace
 
 bool AppendEdges(const MbCurve3D& curve, std::vector<TopoDS_Edge>& edges) {
@@ -134,6 +150,52 @@ bool AppendEdges(const MbCurve3D& curve, std::vector<TopoDS_Edge>& edges) {
   std::vector<MbCartPoint3D> points;
   curve.CalculatePolygon(MbStepData(ist_SpaceStep, fineSag), points);
   return AppendPolygon(points, edges);
+}
+
+bool AppendSmoothRuns(const MbCurve3D& curve, std::vector<std::vector<TopoDS_Edge>>& runs) {
+  std::vector<TopoDS_Edge> edges;
+  switch (curve.IsA()) {
+  case MbeSpaceType::Contour3D: {
+    const auto& contour = static_cast<const MbContour3D&>(curve);
+    for (std::size_t i = 0; i < contour.GetSegmentsCount(); ++i)
+      if (!AppendSmoothRuns(*contour.GetSegment(i), runs))
+        return false;
+    return true;
+  }
+  case MbeSpaceType::PlaneCurve: {
+    const auto& planeCurve = static_cast<const MbPlaneCurve&>(curve);
+    if (planeCurve.GetCurve().IsA() != MbePlaneType::Contour)
+      break;
+    for (const SPtr<MbCurve>& segment : static_cast<const MbContour&>(planeCurve.GetCurve()).GetSegments()) {
+      if (!AppendPlaneEdges(planeCurve.GetPlacement(), *segment, edges))
+        return false;
+      AddPiece(std::move(edges), runs);
+      edges.clear();
+    }
+    return true;
+  }
+  case MbeSpaceType::Polyline3D:
+    if (!AppendEdges(curve, edges))
+      return false;
+    for (TopoDS_Edge& leg : edges)
+      AddPiece({leg}, runs);
+    return true;
+  default:
+    break;
+  }
+  if (!AppendEdges(curve, edges))
+    return false;
+  AddPiece(std::move(edges), runs);
+  return true;
+}
+
+gp_Dir EdgeDirection(const TopoDS_Edge& edge, bool atEnd) {
+  const BRepAdaptor_Curve curve(edge);
+  const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+  gp_Pnt point;
+  gp_Vec along;
+  curve.D1(atEnd != reversed ? curve.LastParameter() : curve.FirstParameter(), point, along);
+  return gp_Dir(reversed ? -along : along);
 }
 
 bool AppendPlaneEdges(const MbPlacement3D& place, const MbCurve& curve, std::vector<TopoDS_Edge>& edges) {

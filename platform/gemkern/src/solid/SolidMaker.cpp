@@ -51,6 +51,7 @@
 #include <Precision.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
@@ -347,16 +348,44 @@ TopoDS_Shape BoxShape(const MbPlacement3D& place, double dx, double dy, double d
   return BRepPrimAPI_MakeBox(frame, dx, dy, dz).Shape();
 }
 
-// One loop swept along the path wire into a closed solid.
-TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop) {
+// One loop swept along a path wire of edges joined tangent into a closed
+// solid; `last` gets the loop as carried to the path's end.
+TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop, TopoDS_Wire& last) {
   BRepOffsetAPI_MakePipeShell pipe(path);
   pipe.SetMode(false);
   pipe.SetTransitionMode(BRepBuilderAPI_RightCorner);
   pipe.Add(loop, false, false);
   pipe.Build();
-  if (!pipe.IsDone() || !pipe.MakeSolid())
+  if (!pipe.IsDone() || pipe.LastShape().ShapeType() != TopAbs_WIRE)
+    return {};
+  last = TopoDS::Wire(pipe.LastShape());
+  if (!pipe.MakeSolid())
     return {};
   return pipe.Shape();
+}
+
+// The loops (the outer one first, then its holes) swept along a path wire
+// of edges joined tangent, the holes cut out of the outer one's solid;
+// `last` gets the loops as carried to the path's end. Null, with the
+// failure, when one cannot follow the path.
+TopoDS_Shape SweepLoops(const TopoDS_Wire& path, const std::vector<TopoDS_Wire>& loops,
+                        std::vector<TopoDS_Wire>& last, std::string& failure) {
+  last.assign(loops.size(), TopoDS_Wire());
+  TopoDS_Shape body = SweepLoop(path, loops.front(), last.front());
+  if (body.IsNull()) {
+    failure = "the outer boundary cannot follow the path";
+    return {};
+  }
+  for (std::size_t i = 1; i < loops.size(); ++i) {
+    const TopoDS_Shape hole = SweepLoop(path, loops[i], last[i]);
+    failure = "the hole cannot follow the path";
+    if (hole.IsNull())
+      return {};
+    body = RunBoolean(body, hole, MbeBooleanType::Cut, failure);
+    if (body.IsNull())
+      return {};
+  }
+  return body;
 }
 
 // The vertices of a path made of straight pieces only, in order, without
@@ -392,6 +421,16 @@ struct MitrePlane {
   gp_Pnt point;
   gp_Dir normal;
 };
+
+// The radius of a ball about the point holding the box.
+double BallHolding(const Bnd_Box& box, const gp_Pnt& point) {
+  const gp_Pnt low = box.CornerMin(), high = box.CornerMax();
+  double radius = 0.0;
+  for (int i = 0; i < 8; ++i)
+    radius = std::max(radius, point.Distance(gp_Pnt(i & 1 ? low.X() : high.X(), i & 2 ? low.Y() : high.Y(),
+                                                    i & 4 ? low.Z() : high.Z())));
+  return radius;
+}
 
 // How far along the leg (direction 'along') a plane through the leg's axis
 // reaches within 'radius' of the axis, plus a millimetre.
@@ -461,12 +500,7 @@ bool MitredWalls(const TopoDS_Face& onLeg, const gp_Vec& leg, double radius, con
 TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoDS_Face& face) {
   Bnd_Box box;
   BRepBndLib::Add(face, box);
-  const gp_Pnt origin = occt::ToGp(vertices.front());
-  const gp_Pnt low = box.CornerMin(), high = box.CornerMax();
-  double radius = 0.0;  // of a ball about the path's start holding the region
-  for (int i = 0; i < 8; ++i)
-    radius = std::max(radius, origin.Distance(gp_Pnt(i & 1 ? low.X() : high.X(), i & 2 ? low.Y() : high.Y(),
-                                                     i & 4 ? low.Z() : high.Z())));
+  const double radius = BallHolding(box, occt::ToGp(vertices.front()));  // about the path's start
   BRepBuilderAPI_Sewing sewing(Math::region);
   sewing.Add(face);
   gp_Trsf carried;  // the region's motion onto the current leg
@@ -501,6 +535,120 @@ TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoD
     return {};
   BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shells.Current()));
   return solid.IsDone() ? solid.Shape() : TopoDS_Shape();
+}
+
+// The block on the side of a mitre plane its normal points to, reaching
+// `size` from where the plane meets the path every way.
+TopoDS_Shape BeyondMitre(const MitrePlane& plane, double size) {
+  const gp_Ax2 frame(plane.point, plane.normal);
+  const gp_Pnt corner =
+      plane.point.Translated(gp_Vec(frame.XDirection()) * -size + gp_Vec(frame.YDirection()) * -size);
+  return BRepPrimAPI_MakeBox(gp_Ax2(corner, plane.normal, frame.XDirection()), 2 * size, 2 * size, size).Shape();
+}
+
+// A corner of a path between two runs joined tangent: its mitre plane
+// (normal along the bisector of the turn, towards the run after it), the
+// directions the path comes in and goes on, and how far the loops carried
+// straight on past it reach beyond the plane.
+struct RunCorner {
+  MitrePlane plane;
+  gp_Dir in, out;
+  double reach;
+};
+
+std::optional<RunCorner> CornerAfter(const std::vector<TopoDS_Edge>& run, const std::vector<TopoDS_Edge>& next,
+                                     double radius) {
+  const gp_Dir in = gemkern::detail::EdgeDirection(run.back(), true);
+  const gp_Dir out = gemkern::detail::EdgeDirection(next.front(), false);
+  const gp_Vec bisector = gp_Vec(in) + gp_Vec(out);
+  if (bisector.Magnitude() < Math::angleRegion)
+    return std::nullopt;
+  const TopoDS_Vertex end = TopExp::LastVertex(run.back(), true);
+  const MitrePlane plane{BRep_Tool::Pnt(end), gp_Dir(bisector)};
+  return RunCorner{plane, in, out, MitreReach(plane, in, radius)};
+}
+
+// A straight edge from `from` along `along` for `length`.
+TopoDS_Edge StraightOn(const gp_Pnt& from, const gp_Dir& along, double length) {
+  return BRepBuilderAPI_MakeEdge(from, from.Translated(gp_Vec(along) * length)).Edge();
+}
+
+// One run's body: the run lengthened straight past the corners before and
+// after it (if any), the loops swept along it from its lengthened start,
+// and what lies beyond the corners' mitre planes cut off; `last` as
+// SweepLoops gives it.
+TopoDS_Shape RunBody(std::vector<TopoDS_Edge> edges, const std::optional<RunCorner>& before,
+                     const std::optional<RunCorner>& after, const std::vector<TopoDS_Wire>& loops, double radius,
+                     std::vector<TopoDS_Wire>& last, std::string& failure) {
+  TopTools_ListOfShape beyond;
+  if (before) {
+    const gp_Pnt behind = before->plane.point.Translated(gp_Vec(before->out) * -before->reach);
+    edges.insert(edges.begin(), StraightOn(behind, before->out, before->reach));
+    beyond.Append(BeyondMitre({before->plane.point, before->plane.normal.Reversed()}, radius + before->reach + 1));
+  }
+  if (after) {
+    edges.push_back(StraightOn(after->plane.point, after->in, after->reach));
+    beyond.Append(BeyondMitre(after->plane, radius + after->reach + 1));
+  }
+  TopoDS_Wire spine;
+  if (!gemkern::detail::MakeWire(edges, spine)) {
+    failure = "the path is not a connected curve";
+    return {};
+  }
+  const TopoDS_Shape body = SweepLoops(spine, loops, last, failure);
+  return body.IsNull() ? body : RunBoolean(body, beyond, MbeBooleanType::Cut, failure);
+}
+
+// The loops as carried to the end of a run lengthened past the corner,
+// carried across it: back to the corner, turned by the smallest rotation
+// onto the direction the path goes on in, and back along it to the start
+// of the next run lengthened before the corner.
+std::vector<TopoDS_Wire> CarriedAcross(const RunCorner& corner, const std::vector<TopoDS_Wire>& last) {
+  gp_Trsf back, turn, on;
+  back.SetTranslation(gp_Vec(corner.in) * -corner.reach);
+  if (!corner.in.IsParallel(corner.out, Math::angleRegion))
+    turn.SetRotation(gp_Ax1(corner.plane.point, corner.in ^ corner.out), corner.in.Angle(corner.out));
+  on.SetTranslation(gp_Vec(corner.out) * -corner.reach);
+  const gp_Trsf across = on * turn * back;
+  std::vector<TopoDS_Wire> loops;
+  for (const TopoDS_Wire& loop : last)
+    loops.push_back(TopoDS::Wire(BRepBuilderAPI_Transform(loop, across, true).Shape()));
+  return loops;
+}
+
+// The loops swept along runs of edges joined tangent that meet at corners
+// (the path starting at `start`), mitred at each corner: each run is swept
+// on its own, lengthened straight past its corners, cut at the planes that
+// bisect them, and the runs' bodies are fused. The loops cross a corner
+// turned by the smallest rotation, so that the bodies on either side meet
+// its plane in the same region. Null, with the failure, for a path that
+// turns straight back or a region that cannot follow a run.
+TopoDS_Shape MitredRunsSweep(const std::vector<std::vector<TopoDS_Edge>>& runs, std::vector<TopoDS_Wire> loops,
+                             const gp_Pnt& start, std::string& failure) {
+  Bnd_Box box;
+  for (const TopoDS_Wire& loop : loops)
+    BRepBndLib::Add(loop, box);
+  const double radius = BallHolding(box, start);
+  TopTools_ListOfShape bodies;
+  std::optional<RunCorner> before;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    std::optional<RunCorner> after;
+    if (k + 1 < runs.size() && !(after = CornerAfter(runs[k], runs[k + 1], radius))) {
+      failure = "the region cannot follow the path";
+      return {};
+    }
+    std::vector<TopoDS_Wire> last;
+    const TopoDS_Shape body = RunBody(runs[k], before, after, loops, radius, last, failure);
+    if (body.IsNull())
+      return {};
+    bodies.Append(body);
+    if (after)
+      loops = CarriedAcross(*after, last);
+    before = after;
+  }
+  const TopoDS_Shape first = bodies.First();
+  bodies.RemoveFirst();
+  return RunBoolean(first, bodies, MbeBooleanType::Union, failure);
 }
 
 // The polygons (their corners) carried along a path of straight pieces,
@@ -559,12 +707,15 @@ bool PathInExtent(const MbCurve3D& path, std::string* error) {
 // PathInExtent), as made (see FinishSweep); nullopt, with a message, when
 // they cannot follow it.
 std::optional<KeptSolids::Made> SweepBody(const ProfileLoops& loops, const MbCurve3D& path, std::string* error) {
-  std::vector<TopoDS_Edge> edges;
-  TopoDS_Wire spine;
-  if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges)) {
+  std::vector<std::vector<TopoDS_Edge>> runs;
+  if (!Positive(path.GetLength()) || !gemkern::detail::AppendSmoothRuns(path, runs)) {
     occt::SetError(error, "sweep: the path is not a connected curve");
     return std::nullopt;
   }
+  std::vector<TopoDS_Edge> edges;
+  for (const std::vector<TopoDS_Edge>& run : runs)
+    edges.insert(edges.end(), run.begin(), run.end());
+  TopoDS_Wire spine;
   if (edges.size() > Math::maxPathPieces) {
     occt::SetError(error, "sweep: the path has more than " + std::to_string(Math::maxPathPieces) + " pieces");
     return std::nullopt;
@@ -593,20 +744,14 @@ std::optional<KeptSolids::Made> SweepBody(const ProfileLoops& loops, const MbCur
     }
     return KeptSolids::Made{body};
   }
-  TopoDS_Shape body = SweepLoop(spine, loops.wires.front());
+  std::string failure;
+  std::vector<TopoDS_Wire> last;
+  const TopoDS_Shape body = runs.size() == 1 || path.IsClosed()
+                                ? SweepLoops(spine, loops.wires, last, failure)
+                                : MitredRunsSweep(runs, loops.wires, occt::ToGp(path.GetLimitPoint(1)), failure);
   if (body.IsNull()) {
-    occt::SetError(error, "sweep: the outer boundary cannot follow the path");
+    occt::SetError(error, "sweep: " + failure);
     return std::nullopt;
-  }
-  for (std::size_t i = 1; i < loops.wires.size(); ++i) {
-    const TopoDS_Shape hole = SweepLoop(spine, loops.wires[i]);
-    std::string failure = "the hole cannot follow the path";
-    if (!hole.IsNull())
-      body = RunBoolean(body, hole, MbeBooleanType::Cut, failure);
-    if (hole.IsNull() || body.IsNull()) {
-      occt::SetError(error, "sweep: " + failure);
-      return std::nullopt;
-    }
   }
   return KeptSolids::Made{body};
 }

@@ -257,13 +257,13 @@ TEST(RegionSweep, AlongAPlaneCurvePath) {
 
 namespace {
 
-SPtr<MbCurve3D> Line3D(const MbCartPoint3D& from, const MbCartPoint3D& to) {
+SPtr<MbCurve3D> LinePiece(const MbCartPoint3D& from, const MbCartPoint3D& to) {
   return SPtr<MbCurve3D>(new MbLineSegment3D(from, to));
 }
 
 // An arc of `radius` about `centre` in the plane of `x` and `y` (unit and
 // square to each other), from angle t1 to t2 measured from x towards y.
-SPtr<MbCurve3D> Arc3D(const MbCartPoint3D& centre, const MbVector3D& x, const MbVector3D& y, double radius,
+SPtr<MbCurve3D> ArcPiece(const MbCartPoint3D& centre, const MbVector3D& x, const MbVector3D& y, double radius,
                       double t1, double t2) {
   return SPtr<MbCurve3D>(new MbArc3D(MbPlacement3D(centre, x | y, x), radius, t1, t2));
 }
@@ -319,8 +319,9 @@ TEST(RegionSweep, FollowsPathsOfLinesAndArcsJoinedTangentOrAtCorners) {
   // A line along X to (1000, 0), an arc of radius 1000 leaving it 45 degrees
   // to the left and turning a quarter, a line back along -X.
   const SPtr<MbCurve3D> slantingCorners =
-      Chain({Line3D({0, 0, 0}, {1000, 0, 0}), Arc3D({1000 - 1000 * s, 1000 * s, 0}, x, y, 1000, -Math::PI / 4, Math::PI / 4),
-             Line3D({1000, 2000 * s, 0}, {0, 2000 * s, 0})});
+      Chain({LinePiece({0, 0, 0}, {1000, 0, 0}),
+             ArcPiece({1000 - 1000 * s, 1000 * s, 0}, x, y, 1000, -Math::PI / 4, Math::PI / 4),
+             LinePiece({1000, 2000 * s, 0}, {0, 2000 * s, 0})});
   const MbRegion tube = Region({Closed(MbArc(MbCartPoint(), 28.5)), Closed(MbArc(MbCartPoint(), 25.5))});
   const MbRegion bar = Region({Polygon(Rectangle(40, 20))});
   struct Case {
@@ -331,20 +332,20 @@ TEST(RegionSweep, FollowsPathsOfLinesAndArcsJoinedTangentOrAtCorners) {
   };
   const Case cases[] = {
       {"line_arc_line_tangent_in_a_plane",
-       Chain({Line3D({0, 0, 0}, {500, 0, 0}), Arc3D({500, 300, 0}, x, y, 300, -Math::HALF_PI, Math::HALF_PI),
-              Line3D({500, 600, 0}, {0, 600, 0})}),
+       Chain({LinePiece({0, 0, 0}, {500, 0, 0}), ArcPiece({500, 300, 0}, x, y, 300, -Math::HALF_PI, Math::HALF_PI),
+              LinePiece({500, 600, 0}, {0, 600, 0})}),
        tube, 0},
       {"arc_in_a_vertical_plane",
-       Chain({Line3D({0, 0, 0}, {500, 0, 0}), Arc3D({500, 0, 300}, x, z, 300, -Math::HALF_PI, 0),
-              Line3D({800, 0, 300}, {800, 0, 800})}),
+       Chain({LinePiece({0, 0, 0}, {500, 0, 0}), ArcPiece({500, 0, 300}, x, z, 300, -Math::HALF_PI, 0),
+              LinePiece({800, 0, 300}, {800, 0, 800})}),
        tube, 0},
       {"arc_in_a_slanting_plane",
-       Chain({Line3D({0, 0, 0}, {500, 0, 0}), Arc3D({500, 300 * c30, 300 * s30}, x, MbVector3D(0, c30, s30), 300,
-                                                     -Math::HALF_PI, 0)}),
+       Chain({LinePiece({0, 0, 0}, {500, 0, 0}),
+              ArcPiece({500, 300 * c30, 300 * s30}, x, MbVector3D(0, c30, s30), 300, -Math::HALF_PI, 0)}),
        tube, 0},
       {"square_corner_between_lines_before_an_arc",
-       Chain({Line3D({0, 0, 0}, {400, 0, 0}), Line3D({400, 0, 0}, {400, 400, 0}),
-              Arc3D({200, 400, 0}, x, y, 200, 0, Math::HALF_PI)}),
+       Chain({LinePiece({0, 0, 0}, {400, 0, 0}), LinePiece({400, 0, 0}, {400, 400, 0}),
+              ArcPiece({200, 400, 0}, x, y, 200, 0, Math::HALF_PI)}),
        tube, 0},
       {"slanting_corners_line_arc_line_bar", slantingCorners, bar,
        MitredVolume(2000, 1000, Math::HALF_PI, Math::PI / 4, 20, [](double) { return 20.0; })},
@@ -367,8 +368,8 @@ TEST(RegionSweep, FollowsPathsOfLinesAndArcsJoinedTangentOrAtCorners) {
 
 // A path whose arc leaves a line straight back along it has no mitre.
 TEST(RegionSweep, RefusesAnArcTurningStraightBack) {
-  const SPtr<MbCurve3D> path = Chain({Line3D({0, 0, 0}, {500, 0, 0}),
-                                      Arc3D({500, 300, 0}, MbVector3D(0, -1, 0), MbVector3D(-1, 0, 0), 300, 0, 1)});
+  const SPtr<MbCurve3D> path = Chain({LinePiece({0, 0, 0}, {500, 0, 0}),
+                                      ArcPiece({500, 300, 0}, MbVector3D(0, -1, 0), MbVector3D(-1, 0, 0), 300, 0, 1)});
   const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
   std::string error;
   EXPECT_FALSE(SweepSolid(section, Region({Polygon(Rectangle(40, 20))}), *path, &error));

@@ -104,7 +104,7 @@ constexpr double cornerAngle = 1.0e-4;
 
 // The piece's edges added to the last run when the path goes on from that
 // tangent, else as a run of their own.
-void AddPiece(std::vector<TopoDS_Edge>&& piece, std::vector<std::vector<TopoDS_Edge>>& runs) {
+void AddToRuns(std::vector<TopoDS_Edge>&& piece, std::vector<std::vector<TopoDS_Edge>>& runs) {
   if (piece.empty())
     return;
   if (!runs.empty() &&
@@ -169,7 +169,7 @@ bool AppendSmoothRuns(const MbCurve3D& curve, std::vector<std::vector<TopoDS_Edg
     for (const SPtr<MbCurve>& segment : static_cast<const MbContour&>(planeCurve.GetCurve()).GetSegments()) {
       if (!AppendPlaneEdges(planeCurve.GetPlacement(), *segment, edges))
         return false;
-      AddPiece(std::move(edges), runs);
+      AddToRuns(std::move(edges), runs);
       edges.clear();
     }
     return true;
@@ -178,14 +178,14 @@ bool AppendSmoothRuns(const MbCurve3D& curve, std::vector<std::vector<TopoDS_Edg
     if (!AppendEdges(curve, edges))
       return false;
     for (TopoDS_Edge& leg : edges)
-      AddPiece({leg}, runs);
+      AddToRuns({leg}, runs);
     return true;
   default:
     break;
   }
   if (!AppendEdges(curve, edges))
     return false;
-  AddPiece(std::move(edges), runs);
+  AddToRuns(std::move(edges), runs);
   return true;
 }
 

@@ -249,6 +249,13 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
       "DELETE FROM materials",
       "UPDATE materials SET density = 0 WHERE ordinal = 2",
       "UPDATE materials SET grade = '' WHERE ordinal = 0",
+      "UPDATE materials SET grade = '   ' WHERE ordinal = 0",
+      "UPDATE materials SET grade = 'С345' || char(10) || 'З' WHERE ordinal = 2",
+      "UPDATE standards SET code = '' WHERE ordinal = 3",
+      "UPDATE sections SET quorrel = hex(randomblob(2100)) WHERE id = 5",  // longer than a section keeps
+      ("WITH RECURSIVE n(v) AS (SELECT (SELECT max(ordinal) + 1 FROM dimensions WHERE standard = 2) "
+       "UNION ALL SELECT v + 1 FROM n WHERE v < 70) INSERT INTO dimensions SELECT 2, v, 'k' || v, 'n' || v FROM n"),
+      "UPDATE sections SET designation = '20Б1' || char(10) || 'B' WHERE designation = '20Б1'",
       "DROP TABLE section_values",
       "DELETE FROM section_values WHERE rowid = 7",
       "UPDATE standards SET shape = 'oval' WHERE ordinal = 3",
@@ -315,6 +322,10 @@ TEST(SectionCatalogue, RefusesASectionItsTemplateCannotDraw) {
       // A sheet is as thick as a plate can be made.
       {"UPDATE section_values SET value = 0.001 WHERE section = 453",
        L"1.5 ГОСТ 19903-2015: the thickness 0.001 mm is below the least a plate is made of (0.1 mm)"},
+      // Names the catalogue keeps on one line, sizes its template looks up.
+      {"UPDATE dimensions SET name = 'Размер h' WHERE key = 'h' AND standard = "
+       "(SELECT ordinal FROM standards WHERE key = 'GOST 26020-83')",
+       L"ГОСТ 26020-83: the height is missing (no size named \"Высота\", \"Высота двутавра\" or \"Наружный диаметр\")"},
       // A hollow section's outer corner is named as such.
       {"UPDATE section_values SET value = 60 WHERE section = 331 AND dimension = 3",
        L"100x100x4 ГОСТ 30245-2003: the outer radius \"Наружный радиус закругления\" 60 does not fit the section"},

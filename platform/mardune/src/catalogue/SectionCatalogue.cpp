@@ -27,6 +27,7 @@ constexpr int kCatalogueFormat = 2;  // PRAGMA user_version of the file
 // Bounds on what a file or a packed image may hold.
 constexpr size_t kMaxStandards = 1000;
 constexpr size_t kMaxDimensions = 64;
+constexpr size_t kMaxPackedText = 4096;  // characters of one text of a packed section
 constexpr size_t kMaxSections = 100000;
 // The least thickness a plate is made of, as the plate fields take it (mm).
 constexpr double kLeastSheetThickness = 0.1;
@@ -127,6 +128,22 @@ struct SectionCatalogue::Loader {
     if (sqlite3_column_type(s, column) != SQLITE_TEXT) throw CatalogueError("a text field is missing");
     return Converters::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
   }
+  // A name the catalogue keeps and shows on one line (a designation, a
+  // grade, a title): no line break or other control character, and no longer
+  // than a packed section holds; blanks alone are no name.
+  static std::wstring Name(sqlite3_stmt* s, int column, const char* what) {
+    std::wstring name = Text(s, column);
+    const auto control = std::find_if(name.begin(), name.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
+    if (control != name.end())
+      throw CatalogueError(std::string("the ") + what + " \"" + Converters::ToUtf8(name.substr(0, 40)) +
+                           "\" holds a line break or another control character");
+    if (name.size() > kMaxPackedText)
+      throw CatalogueError(std::string("the ") + what + " is " + std::to_string(name.size()) +
+                           " characters long, longer than the " + std::to_string(kMaxPackedText) +
+                           " a section keeps");
+    if (name.find_first_not_of(L' ') == std::wstring::npos) name.clear();
+    return name;
+  }
   static double Number(sqlite3_stmt* s, int column) {
     const int type = sqlite3_column_type(s, column);
     if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) throw CatalogueError("a number is missing");
@@ -137,6 +154,16 @@ struct SectionCatalogue::Loader {
   static sqlite3_int64 Integer(sqlite3_stmt* s, int column) {
     if (sqlite3_column_type(s, column) != SQLITE_INTEGER) throw CatalogueError("an index is missing");
     return sqlite3_column_int64(s, column);
+  }
+
+  // Runs a reading of one standard's cells; what it refuses names the standard.
+  template <class Reading>
+  static void NamingStandard(const SectionStandard& standard, Reading reading) {
+    try {
+      reading();
+    } catch (const CatalogueError& error) {
+      throw CatalogueError("standard " + Converters::ToUtf8(standard.key) + ": " + error.what());
+    }
   }
 
   // Runs a reading of one section's cells; what it refuses names the section.
@@ -236,20 +263,23 @@ struct SectionCatalogue::Loader {
           [&](sqlite3_stmt* s) {
             if (catalogue.m_standards.size() >= kMaxStandards) throw CatalogueError("too many standards");
             SectionStandard standard;
-            standard.key = Text(s, 1);
-            const auto shape = ShapeFromText(Text(s, 2));
-            if (!shape) throw CatalogueError("standard " + Converters::ToUtf8(standard.key) + " has an unknown shape");
-            standard.shape = *shape;
-            standard.code = Text(s, 3);
-            standard.document = Text(s, 4);
-            standard.title = Text(s, 5);
-            standard.quorrelTitle = Text(s, 6);
-            standard.product = Text(s, 7);
-            standard.sortament = Text(s, 8);
-            standard.location = Text(s, 9);
-            standard.density = Number(s, 10);
-            if (standard.key.empty() || standard.density <= 0)
-              throw CatalogueError("a standard has no key or no density");
+            standard.key = Name(s, 1, "standard's key");
+            if (standard.key.empty()) throw CatalogueError("a standard has no key");
+            NamingStandard(standard, [&] {
+              const auto shape = ShapeFromText(Text(s, 2));
+              if (!shape) throw CatalogueError("its shape is unknown");
+              standard.shape = *shape;
+              standard.code = Name(s, 3, "code");
+              if (standard.code.empty()) throw CatalogueError("it has no code (its sections' outline and NC code)");
+              standard.document = Name(s, 4, "document");
+              standard.title = Name(s, 5, "title");
+              standard.quorrelTitle = Name(s, 6, "Quorrel title");
+              standard.product = Name(s, 7, "product");
+              standard.sortament = Name(s, 8, "sortament");
+              standard.location = Name(s, 9, "location");
+              standard.density = Number(s, 10);
+              if (standard.density <= 0) throw CatalogueError("it has no density");
+            });
             CheckDensity("standard " + Converters::ToUtf8(standard.key), standard.density);
             standardIndex[Integer(s, 0)] = catalogue.m_standards.size();
             catalogue.m_standards.push_back(std::move(standard));
@@ -260,9 +290,14 @@ struct SectionCatalogue::Loader {
       const auto found = standardIndex.find(Integer(s, 0));
       if (found == standardIndex.end()) throw CatalogueError("a dimension names an unknown standard");
       auto& list = dimensions[found->second];
-      if (Integer(s, 1) != static_cast<sqlite3_int64>(list.size()) || list.size() >= kMaxDimensions)
-        throw CatalogueError("the dimensions of a standard are not numbered 0, 1, ...");
-      list.push_back({Text(s, 2), Text(s, 3), 0.0});
+      const SectionStandard& standard = catalogue.m_standards[found->second];
+      NamingStandard(standard, [&] {
+        if (list.size() >= kMaxDimensions)
+          throw CatalogueError("it has more than the " + std::to_string(kMaxDimensions) + " dimensions a section keeps");
+        if (Integer(s, 1) != static_cast<sqlite3_int64>(list.size()))
+          throw CatalogueError("its dimensions are not numbered 0, 1, ...");
+        list.push_back({Name(s, 2, "dimension's key"), Name(s, 3, "dimension's name"), 0.0});
+      });
     });
 
     std::map<sqlite3_int64, size_t> sectionIndex;  // id -> index
@@ -273,10 +308,10 @@ struct SectionCatalogue::Loader {
             if (found == standardIndex.end()) throw CatalogueError("a section names an unknown standard");
             SectionRecord record;
             record.standard = catalogue.m_standards[found->second];
-            record.designation = Text(s, 2);
+            NamingStandard(record.standard, [&] { record.designation = Name(s, 2, "designation"); });
             if (record.designation.empty()) throw CatalogueError("a section has no designation");
             NamingSection(record, [&] {
-              record.quorrel = Text(s, 3);
+              record.quorrel = Name(s, 3, "Quorrel typesize");
               record.area = Number(s, 4);
               record.mass = Number(s, 5);
               if (record.area <= 0) throw CatalogueError("the area " + Shown(record.area) + " cm2 is not above zero");
@@ -316,9 +351,15 @@ struct SectionCatalogue::Loader {
 
     Query("SELECT grade, document, density FROM materials ORDER BY ordinal", [&](sqlite3_stmt* s) {
       if (catalogue.m_materials.size() >= kMaxMaterials) throw CatalogueError("too many materials");
-      SectionMaterial material{Text(s, 0), Text(s, 1), Number(s, 2)};
-      if (material.grade.empty() || material.density <= 0)
-        throw CatalogueError("a material has no grade or no density");
+      SectionMaterial material{Name(s, 0, "grade"), {}, 0.0};
+      if (material.grade.empty()) throw CatalogueError("a material has no grade");
+      try {
+        material.document = Name(s, 1, "document");
+        material.density = Number(s, 2);
+        if (material.density <= 0) throw CatalogueError("it has no density");
+      } catch (const CatalogueError& error) {
+        throw CatalogueError("material " + Converters::ToUtf8(material.grade) + ": " + error.what());
+      }
       CheckDensity("material " + Converters::ToUtf8(material.grade), material.density);
       catalogue.m_materials.push_back(std::move(material));
     });
@@ -420,7 +461,6 @@ namespace {
 constexpr std::array<std::uint8_t, 4> kPackMagic = {'F', 'S', 'E', 'C'};
 constexpr std::uint32_t kPackFormat = 2;
 constexpr std::uint32_t kPackFormatWithoutMaterial = 1;
-constexpr size_t kMaxPackedText = 4096;  // characters of one text
 
 void WriteStandard(writer& out, const SectionStandard& s) {
   out << s.key << ShapeText(s.shape) << s.code << s.document << s.title << s.quorrelTitle << s.product

@@ -29,6 +29,19 @@ const SizeKey kEdgeRadius{L"edge radius", {L"Радиус закругления
 // Slope of the inner faces of sloped flanges, in percent (12 for 12 %).
 const SizeKey kFlangeSlope{L"flange slope", {L"Уклон внутренних граней полок"}};
 
+// The names a size is looked up by, for a message: "Высота" or "Ширина".
+std::wstring NamesOf(const SizeKey& key) {
+  std::wstring names;
+  std::size_t left = key.names.size();
+  for (const wchar_t* name : key.names) {
+    names += std::wstring(L"\"") + name + L"\"";
+    --left;
+    if (left > 1) names += L", ";
+    else if (left == 1) names += L" or ";
+  }
+  return names;
+}
+
 class Sizes {
 public:
   Sizes(const MapSizes& sizes, std::wstring& error) : m_sizes(sizes), m_error(error) {}
@@ -37,7 +50,7 @@ public:
   double Required(const SizeKey& key) {
     const auto found = Find(key);
     if (!found)
-      Fail(std::wstring(L"the ") + key.label + L" is missing");
+      Fail(std::wstring(L"the ") + key.label + L" is missing (no size named " + NamesOf(key) + L")");
     else if (!(found->second > 0.0) || !std::isfinite(found->second))
       Fail(Named(key, *found) + L" is not a positive number");
     return found ? found->second : 0.0;

@@ -52,12 +52,75 @@ std::optional<double> CellNumber(const char* text) {
   return value;
 }
 
+constexpr int kMisfitText = 19030;  // the row, the column, the value and the rule it breaks
+constexpr int kChamferRule = 19031;
+constexpr int kGaugeRule = 19032;
+constexpr int kPieceLengthRule = 19033;
+constexpr int kStraightRule = 19034;
+constexpr int kCutHeightRule = 19035;
+
+// A dimension of a blading piece that does not fit the section it is cut
+// from: its name and the text of the rule it breaks.
+struct Misfit {
+  const wchar_t* name;
+  int rule;
+};
+
+// The first dimension of a row of the table that does not fit its section,
+// or none. Only dimensions the row holds are compared.
+std::optional<Misfit> MisfitOf(SpcBladingProfile profile, const VariableMap& row) {
+  const auto at = [&row](const wchar_t* name) {
+    const auto found = row.find(name);
+    return found == row.end() ? std::nullopt : std::optional<double>(found->second);
+  };
+  const auto outside = [](std::optional<double> value, double low, double high) {
+    return value && !(*value > low && *value < high);
+  };
+  const double unbounded = HUGE_VAL;
+  if (profile == bp_an8509 || profile == bp_an8510) {
+    // The chamfers are cut from the free leg: the shorter one (b) of an
+    // unequal angle laid on its long leg.
+    const auto b = at(L"b"), d = at(L"d"), c = at(L"c");
+    if (b && d && c && !(*c >= 0 && *c < *b - *d)) return Misfit{L"c", kChamferRule};
+    if (outside(at(L"a"), 0, at(L"B").value_or(b.value_or(unbounded)))) return Misfit{L"a", kGaugeRule};
+    if (outside(at(L"a1"), 0, b.value_or(unbounded))) return Misfit{L"a1", kGaugeRule};
+    if (outside(at(L"h"), 2 * c.value_or(0), unbounded)) return Misfit{L"h", kPieceLengthRule};
+    return std::nullopt;
+  }
+  if (profile != bp_dt8239 && profile != bp_ch8240) return std::nullopt;
+  const double height = at(L"height").value_or(unbounded);
+  if (const auto c = at(L"c"); c && !(*c >= 0)) return Misfit{L"c", kChamferRule};
+  if (outside(at(L"a"), 0, at(L"width").value_or(unbounded))) return Misfit{L"a", kGaugeRule};
+  if (outside(at(L"L1"), 0, unbounded)) return Misfit{L"L1", kPieceLengthRule};
+  if (outside(at(L"L2"), 0, unbounded)) return Misfit{L"L2", kPieceLengthRule};
+  if (outside(at(L"l1"), 0, at(L"L1").value_or(unbounded))) return Misfit{L"l1", kStraightRule};
+  if (outside(at(L"h1"), 0, height)) return Misfit{L"h1", kCutHeightRule};
+  if (outside(at(L"h2"), 0, height)) return Misfit{L"h2", kCutHeightRule};
+  return std::nullopt;
+}
+
 struct RowTarget {
   SpecBladingProfileParams* rows;
   std::vector<std::wstring> names;  // the reader's own copy of the column names
+  SpcBladingProfile profile;        // whose pieces the rows describe
   std::wstring fault;               // why the read stopped at a cell
   int row = 0;
 };
+
+// The fault of a row whose dimension does not fit its section, naming the
+// column as the database has it.
+std::wstring MisfitFault(const RowTarget& target, const std::wstring& rowName, const Misfit& misfit, int columns,
+                         char** values, char** columnNames) {
+  for (int k = 2; k < columns; ++k) {
+    const auto index = static_cast<size_t>(k - 2);
+    if (index >= target.names.size() || target.names[index] != misfit.name || !values[k]) continue;
+    const std::wstring column = columnNames[k] ? Converters::FromUtf8(columnNames[k]) : std::wstring(misfit.name);
+    return ZelkorAppl::FormatText(LoadStr(kMisfitText), {static_cast<long long>(target.row), rowName, column,
+                                                          Converters::FromUtf8(values[k]), LoadStr(misfit.rule)});
+  }
+  return ZelkorAppl::FormatText(LoadStr(kMisfitText),
+                                {static_cast<long long>(target.row), rowName, std::wstring(misfit.name), std::wstring(), LoadStr(misfit.rule)});
+}
 
 // Stops the query (non-zero) at a cell that is no number, naming the row and
 // the column as the database has them.
@@ -79,6 +142,10 @@ int AddRow(void* user, int columns, char** values, char** columnNames) {
     const auto index = static_cast<size_t>(k - 2);
     variables.emplace(index < target->names.size() ? target->names[index] : column, *value);
   }
+  if (const std::optional<Misfit> misfit = MisfitOf(target->profile, variables)) {
+    target->fault = MisfitFault(*target, rowName, *misfit, columns, values, columnNames);
+    return 1;
+  }
   target->rows->emplace_back(rowName, std::move(variables));
   return 0;
 }
@@ -96,11 +163,11 @@ std::string QueryOf(const std::filesystem::path& path) {
 }  // namespace
 
 bool ReadSpecBladingTable(SpecBladingProfileParams& target, const std::filesystem::path& path,
-                          const std::vector<std::wstring>& names, std::wstring* fault) {
+                          const std::vector<std::wstring>& names, std::wstring* fault, SpcBladingProfile profile) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
   DataBase db(path);
-  RowTarget rows{&target, names, {}};
+  RowTarget rows{&target, names, profile, {}};
   const size_t before = target.size();
   const bool read = db.ExecuteQuery(QueryOf(path), &AddRow, &rows);
   db.Close();
@@ -134,7 +201,8 @@ bool SpecBladingDataLoader::ReadParams(SpcBladingProfile profile) {
   const std::wstring full = m_folder.empty() ? ZelkorAppl::GetFullFileName(source->file, GetFerrolanResModule())
                                              : ZelkorAppl::JoinPath(m_folder, source->file);
   std::wstring fault;
-  const bool read = ReadSpecBladingTable(*table, std::filesystem::path(Converters::ToUtf8(full)), source->names, &fault);
+  const bool read = ReadSpecBladingTable(*table, std::filesystem::path(Converters::ToUtf8(full)), source->names, &fault,
+                                         profile);
   // The table is asked for again while it stays empty: a fault is told once.
   if (!fault.empty() && m_toldFaults.insert(std::wstring(source->file) + L": " + fault).second)
     ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kDamagedTableText), {std::wstring(source->file), fault}));

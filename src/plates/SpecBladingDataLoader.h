@@ -24,10 +24,14 @@ using SpecBladingProfileParams = std::vector<std::pair<std::wstring, VariableMap
 // than two columns are skipped. Every other cell is one decimal number as a
 // whole ("50", "5.5", "1e3"): a cell that is not ("50mm", " 50", "1,5",
 // "nan", "1e400") stops the read, and fault (when given) names its row and
-// column. False for a missing file, a failed query or such a cell, and then
-// target is as it was before.
+// column. For one of the four tables (profile), a row whose piece does not
+// fit its section (a chamfer wider than the free leg, a gauge outside the
+// leg, a piece no longer than its chamfers, a cut height outside the
+// section) stops the read likewise. False for a missing file, a failed query
+// or such a cell or row, and then target is as it was before.
 bool ReadSpecBladingTable(SpecBladingProfileParams& target, const std::filesystem::path& path,
-                          const std::vector<std::wstring>& names, std::wstring* fault = nullptr);
+                          const std::vector<std::wstring>& names, std::wstring* fault = nullptr,
+                          SpcBladingProfile profile = bp_unknown);
 
 class SpecBladingDataLoader : public Singleton<SpecBladingDataLoader> {
 public:

@@ -378,6 +378,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       // a re-made joint or one of its objects that no longer builds: the name and why
       {18920, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       {18921, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a blading table's row whose piece does not fit: the row, its name, the column, the value and the rule
+      {19030, {42LL, std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -129,14 +129,14 @@ TEST_F(BladingLoader, RepeatedNameKeepsTheFirstValue) {
 TEST_F(BladingLoader, NullCellsAreLeftOutAndNumbersReadWhole) {
   RunSql(File("GOST-8509-93"),
          "CREATE TABLE 'GOST-8509-93' (id, name, c1, c2, c3, c4, c5, c6);"
-         "INSERT INTO 'GOST-8509-93' VALUES (NULL, 'odd', NULL, '-0.5', '7.5', '+2', '1e3', '6');"
-         "INSERT INTO 'GOST-8509-93' VALUES (2, NULL, '1', '2', '3', '4', '5', '6');"
+         "INSERT INTO 'GOST-8509-93' VALUES (NULL, 'odd', NULL, '-0.5', '7.5', '1e3', '+2', '6');"
+         "INSERT INTO 'GOST-8509-93' VALUES (2, NULL, '10', '2', '3', '40', '5', '6');"
          "INSERT INTO 'GOST-8509-93' VALUES (3, 'numbers', 50, 5.5, 30, 80, 15, 5.5);");
   EXPECT_EQ(loader.GetTyposizesNames(bp_an8509), (std::vector<std::wstring>{L"odd", L"", L"numbers"}));
   VariableMap values;
   std::wstring typesize = L"odd";
   ASSERT_TRUE(loader.GetVariables(bp_an8509, typesize, values));
-  EXPECT_EQ(values, (VariableMap{{L"d", -0.5}, {L"a", 7.5}, {L"h", 2}, {L"c", 1000}, {L"r", 6}}));
+  EXPECT_EQ(values, (VariableMap{{L"d", -0.5}, {L"a", 7.5}, {L"h", 1000}, {L"c", 2}, {L"r", 6}}));
   typesize = L"numbers";
   ASSERT_TRUE(loader.GetVariables(bp_an8509, typesize, values));
   EXPECT_EQ(values, (VariableMap{{L"b", 50}, {L"d", 5.5}, {L"a", 30}, {L"h", 80}, {L"c", 15}, {L"r", 5.5}}));
@@ -160,6 +160,64 @@ TEST_F(BladingLoader, ACellThatIsNoNumberRefusesTheTableNamingRowAndColumn) {
     EXPECT_EQ(fault, L"row 2 \"50x50x5\", column \"thickness\": \"" + Converters::FromUtf8(cell) + L"\" is not a number")
         << cell;
 
+  }
+}
+
+// A row whose piece cannot be cut from its section refuses the table, naming
+// its row and column: the piece was built otherwise than the row said (a
+// chamfer wider than the free leg left out) or as a sliver of no mass.
+TEST_F(BladingLoader, ARowWhosePieceDoesNotFitItsSectionRefusesTheTable) {
+  struct Case {
+    SpcBladingProfile profile;
+    const char* columns;  // after id and name, in the loader's order
+    const char* fits;
+    const char* misfits;
+    const wchar_t* column;  // the one that does not fit
+  };
+  const char* angle = "leg, thickness, gauge, length, chamfer, radius";
+  const char* unequal = "long_leg, short_leg, thickness, gauge, short_gauge, length, chamfer, radius";
+  const char* beam = "gauge, web, radius, length1, height1, straight1, snipe, length2, height2, height, width";
+  const Case cases[] = {
+      {bp_an8509, angle, "'50', '5', '30', '80', '15', '5.5'", "'50', '5', '30', '80', '60', '5.5'", L"chamfer"},
+      {bp_an8509, angle, "'50', '5', '30', '80', '0', '5.5'", "'50', '5', '30', '80', '-1', '5.5'", L"chamfer"},
+      {bp_an8509, angle, "'50', '5', '30', '80', '15', '5.5'", "'50', '5', '30', '0.001', '5', '5.5'", L"length"},
+      {bp_an8509, angle, "'50', '5', '30', '80', '15', '5.5'", "'50', '5', '80', '80', '15', '5.5'", L"gauge"},
+      {bp_an8510, unequal, "'63', '40', '5', '35', '25', '90', '10', '7'", "'63', '40', '5', '35', '45', '90', '10', '7'",
+       L"short_gauge"},
+      {bp_an8510, unequal, "'63', '40', '5', '35', '25', '90', '10', '7'", "'63', '40', '5', '35', '25', '90', '36', '7'",
+       L"chamfer"},
+      {bp_dt8239, beam, "'40', '5.2', '7', '150', '50', '50', '10', '100', '60', '100', '55'",
+       "'40', '5.2', '7', '150', '120', '50', '10', '100', '60', '100', '55'", L"height1"},
+      {bp_ch8240, beam, "'30', '4.4', '6', '100', '35', '30', '10', '100', '40', '65', '36'",
+       "'30', '4.4', '6', '100', '35', '100', '10', '100', '40', '65', '36'", L"straight1"},
+      {bp_ch8240, beam, "'30', '4.4', '6', '100', '35', '30', '10', '100', '40', '65', '36'",
+       "'30', '4.4', '6', '100', '35', '30', '10', '0', '40', '65', '36'", L"length2"},
+  };
+  const std::vector<std::wstring> names[] = {{},
+                                             {L"b", L"d", L"a", L"h", L"c", L"r"},
+                                             {L"B", L"b", L"d", L"a", L"a1", L"h", L"c", L"r"},
+                                             {L"a", L"e", L"r", L"L1", L"h1", L"l1", L"c", L"L2", L"h2"},
+                                             {L"a", L"e", L"r", L"L1", L"h1", L"l1", L"c", L"L2", L"h2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Converters::ToUtf8(c.column) + " " + c.misfits);
+    ScratchDir scratch;
+    const fs::path file = scratch.path() / "Sys" / "T.db";
+    RunSql(file, "CREATE TABLE 'T' (id, name, " + std::string(c.columns) + ");" +
+                     "INSERT INTO 'T' VALUES (1, 'fits', " + c.fits + ");" +
+                     "INSERT INTO 'T' VALUES (2, 'misfits', " + c.misfits + ");");
+    const fs::path fitting = scratch.path() / "Sys" / "F.db";
+    RunSql(fitting, "CREATE TABLE 'F' (id, name, " + std::string(c.columns) + ");" +
+                        "INSERT INTO 'F' VALUES (1, 'fits', " + c.fits + ");");
+    const std::vector<std::wstring>& listed = names[c.profile];
+    SpecBladingProfileParams target;
+    EXPECT_TRUE(ReadSpecBladingTable(target, fitting, listed, nullptr, c.profile));
+    EXPECT_EQ(target.size(), 1u);
+    target.clear();
+    EXPECT_FALSE(ReadSpecBladingTable(target, file, listed, nullptr, c.profile));
+    EXPECT_TRUE(target.empty());
+    // Read as a table of no blading, the row is taken as it is.
+    EXPECT_TRUE(ReadSpecBladingTable(target, file, listed, nullptr, bp_unknown));
+    EXPECT_EQ(target.size(), 2u);
   }
 }
 

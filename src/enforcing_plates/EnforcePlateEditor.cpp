@@ -171,7 +171,11 @@ bool BaseEnforcePlateEditor::CreateObject() {
     if (!IsEditProcess())
       if (const FerrolanConfigPtr config = GetWorkConfig()) StoreInConfig(*plate0, *config);
   }
-  return BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
+  const std::vector<bool> isNew = ObjectsToMake(*this);
+  const Undo3DHelper step = UndoStep();
+  const bool built = BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
+  if (NumbersNewObjects()) IndexNewObjectNames(*this, isNew);
+  return built;
 }
 
 void BaseEnforcePlateEditor::ReportBuildErrors() const {

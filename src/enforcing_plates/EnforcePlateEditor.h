@@ -119,6 +119,10 @@ protected:
   virtual void StoreInConfig(const EnforcePlateRecord& plate, FerrolanConfig& config) = 0;
   // The name of a new plate in the model tree.
   virtual std::wstring NewObjectName() const = 0;
+  // Whether new plates are numbered after that name ("Stiffening plate:1"),
+  // as new flat plates are: parts of the NC export, each of which needs a
+  // file and a piece mark of its own.
+  virtual bool NumbersNewObjects() const { return false; }
 
   // Shared parts of filling and storing, for the three records.
   template <class Cfg>
@@ -144,6 +148,7 @@ protected:
   void FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& config) override;
   void StoreInConfig(const EnforcePlateRecord& plate, FerrolanConfig& config) override;
   std::wstring NewObjectName() const override;
+  bool NumbersNewObjects() const override { return true; }
 };
 
 class KneePlateEditor : public BaseEnforcePlateEditor {

@@ -479,25 +479,19 @@ bool PlateStructEditor::CreateObject() {
 
   TakeImportedMaterials(*this, sheet);
   std::vector<UserObjectParam>& entries = GetWorkObjects();
-  // New plates are numbered after their name ("Plate:1", "Plate:2", ...), so
-  // that every plate has a name of its own (and an NC file of its own); an
-  // imported plate keeps the name its file gives it.
-  std::vector<bool> isNew;
-  for (const UserObjectParam& entry : entries) {
-    const IPlateObject3DParamPtr plate = PlateOf(entry.m_params);
-    const bool imported = plate && plate->GetAssortmentType() == at_Import;
-    isNew.push_back(!imported &&
-                    (!IUserObject3DPtr(entry.m_object) || !IUserObject3DPtr(entry.m_object)->IsInModel()));
+  // New plates are numbered after their name; an imported plate keeps the
+  // name its file gives it.
+  std::vector<bool> isNew = ObjectsToMake(*this);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const IPlateObject3DParamPtr plate = PlateOf(entries[i].m_params);
+    if (plate && plate->GetAssortmentType() == at_Import) isNew[i] = false;
   }
   const Undo3DHelper step = UndoStep();
   const bool built = BuildSheetObjects(*this, sheet, [this] { return FerrolanShapeEditor::CreateObject(); });
-  const IPartPtr part = GetWorkPart();
+  IndexNewObjectNames(*this, isNew);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!BuiltInModel(*this, i))
       continue;
-    if (isNew[i] && part)
-      ZelkorAppl::SetIndexedName(entries[i].m_object, ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation,
-                                                                                   entries[i].m_object->GetName()));
     if (const IPlateObject3DParamPtr plate = PlateOf(entries[i].m_params))
       SetBodyUserProperties(entries[i].m_object, plate->GetThickness(), GetDocument());
   }

@@ -84,6 +84,25 @@ bool BuiltInModel(FerrolanShapeEditor& editor, std::size_t i) {
   return user && user->IsInModel() && std::find(unbuilt.begin(), unbuilt.end(), i) == unbuilt.end();
 }
 
+std::vector<bool> ObjectsToMake(FerrolanShapeEditor& editor) {
+  std::vector<bool> toMake;
+  for (const UserObjectParam& entry : editor.GetWorkObjects()) {
+    const IUserObject3DPtr object(entry.m_object);
+    toMake.push_back(!object || !object->IsInModel());
+  }
+  return toMake;
+}
+
+void IndexNewObjectNames(FerrolanShapeEditor& editor, const std::vector<bool>& isNew) {
+  const IPartPtr part = editor.GetWorkPart();
+  if (!part) return;
+  std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
+  for (std::size_t i = 0; i < entries.size() && i < isNew.size(); ++i)
+    if (isNew[i] && BuiltInModel(editor, i))
+      ZelkorAppl::SetIndexedName(entries[i].m_object, ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation,
+                                                                                   entries[i].m_object->GetName()));
+}
+
 bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build) {
   editor.CacheLibraryProperties(sheet.cachedProperties);
   const Undo3DHelper step = editor.UndoStep();

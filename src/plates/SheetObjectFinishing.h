@@ -21,6 +21,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/ed_Ferrolan.h"
 #include "mardune/MetalStructParam.h"
@@ -59,6 +60,16 @@ void TakeImportedMaterials(FerrolanShapeEditor& editor, SheetBuild& sheet);
 // because its build failed (its work record then holds values it was not
 // built with).
 bool BuiltInModel(FerrolanShapeEditor& editor, std::size_t i);
+
+// Whether each work object is still to be made (not yet in the model).
+std::vector<bool> ObjectsToMake(FerrolanShapeEditor& editor);
+
+// Numbers every work object marked new that the last build put in the model
+// after its name ("Plate:1", "Plate:2", ...): each part gets a name of its
+// own, so that its NC file, drawing and lofting and the piece mark they give
+// tell it from the others. The bill drops the number (equal parts still make
+// one position).
+void IndexNewObjectNames(FerrolanShapeEditor& editor, const std::vector<bool>& isNew);
 
 // Makes sure of the cached properties, runs build, then finishes every work
 // object that it built; the answer is build's.

@@ -491,9 +491,13 @@ TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
 
 // Stiffening plates with a catalogue sheet go through the export like flat
 // plates: two ribs between a beam's flanges, each a code B file of its own
-// (the two share their name, so their files are numbered) read on the
-// plate's face with the outline of its form. A knee plate at the corner of
-// a column and a beam is no part of the export.
+// read on the plate's face with the outline of its form. Each rib is
+// numbered after its kind's name as it is made, so its file and its piece
+// mark are its own whatever order the ribs are picked in, and stay its own
+// when the other is deleted: the second rib exported again replaces its own
+// file (the two files were both marked "Stiffening plate body 0", numbered by
+// the pick, and after the delete a third file came beside them). A knee
+// plate at the corner of a column and a beam is no part of the export.
 TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
   TempFolder out;
   std::ostringstream script;
@@ -520,12 +524,14 @@ TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
     section(sheets, "12");
   }
   script << "enter\nesc\nexpect objects 6\n"
-         << "command CONVERT_2_NC\nexpect refused 4\npick object 5\npick object 6\n"
+         << "command CONVERT_2_NC\nexpect refused 4\npick object 6\npick object 5\n"
          << "dialog choose " << (out.Path() / "nc").string() << "\n"
-         << "press 30376\nenter\nexpect journal NC files written: 2\nesc\n";
+         << "press 30376\nenter\nexpect journal NC files written: 2\nesc\n"
+         << "delete 5\n"
+         << ExportOnePart(out, "5") << "expect journal replaced: Stiffening_plate_2_body_0.nc\n";
   std::vector<std::string> files;
   RunSession(out, script.str(), files);
-  ASSERT_EQ(files, (std::vector<std::string>{"Stiffening_plate_body_0_1.nc", "Stiffening_plate_body_0_2.nc"}));
+  ASSERT_EQ(files, (std::vector<std::string>{"Stiffening_plate_1_body_0.nc", "Stiffening_plate_2_body_0.nc"}));
 
   const struct {
     const char* profile;
@@ -538,6 +544,7 @@ TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(files[i]);
     const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files[i]).string());
+    EXPECT_EQ(parsed.header.texts[3], "Stiffening plate:" + std::to_string(i + 1) + " body 0");  // the piece
     EXPECT_EQ(parsed.header.texts[6], expected[i].profile);
     EXPECT_EQ(parsed.header.texts[7], "B");
     EXPECT_DOUBLE_EQ(parsed.header.length, expected[i].length);

@@ -958,7 +958,7 @@ expect journal "Drawings written: 16"
   const std::map<std::string, long> built = {
       {"Двутавр 20К1 ГОСТ 26020-83:1", 2000}, {"Двутавр 20Б1 ГОСТ 26020-83:1", 2150},
       {"Труба 159x6 ГОСТ 8732-78:1", 2500},   {"Knee plate", 200},
-      {"Stiffening plate", 183},              {"Surface plate", 500},
+      {"Stiffening plate:1", 183},            {"Surface plate", 500},
       {"Belt", 1999},                         {"Plate:1", 300},
       {"PC1", 2500}, {"PC2", 2500}, {"PC3", 2500}, {"PC4", 2500},
       {"PB1", 4000}, {"PB2", 4000}, {"PB3", 3000}, {"PB4", 3000},

@@ -2,6 +2,7 @@
 // operations on earlier objects, layers, selection and highlighting.
 #include "host_model_support.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/RenamedObjects.h"
 #include "zkapi/builders.h"
 
 #include <functional>
@@ -413,6 +414,21 @@ TEST(EntityIndexes, TheNextIndexFollowsTheNamesOfTheTree) {
   beam3->SetName(L"Beam:5");  // renamed by the user, then another object removed
   ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(beam1.get())));
   EXPECT_EQ(next(L"Beam"), 6u);
+
+  // An object renamed in an edit is numbered among the others alone: the
+  // name it leaves, counted before, does not count (given "Rail" and then
+  // "Beam" again, "Beam:5" became "Beam:6").
+  const auto renamed = [&](const auto& object, const wchar_t* name) {
+    object->SetName(name);
+    ZelkorAppl::GiveNextIndex(IModelObjectPtr(object.get()));
+    return object->GetName();
+  };
+  EXPECT_EQ(renamed(beam3, L"Rail"), L"Rail:1");
+  EXPECT_EQ(renamed(beam3, L"Beam"), L"Beam:1");
+  EXPECT_EQ(renamed(beam3, L"Beam:1"), L"Beam:1");
+  EXPECT_EQ(renamed(post, L"Beam"), L"Beam:2");
+  EXPECT_EQ(next(L"Rail"), 1u);
+  EXPECT_EQ(next(L"Beam"), 3u);
 }
 
 TEST(Layers, FindAddNameAndColour) {

@@ -4,6 +4,7 @@
 #include "mardune/BodyAttributes.h"
 #include "mardune/InsulationParam.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/RenamedObjects.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
 #include "zkapi/opening.h"
@@ -301,27 +302,39 @@ EntityIndexes& KnownIndexes() {
   return known;
 }
 
-}  // namespace
-
-unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name) {
+// The part's names read up to its last object, but for 'leaving' (an object
+// about to be renamed, whose name does not count): the names are read afresh
+// then, since the name it was counted under would still count.
+const EntityIndexes* IndexesOf(const IPartPtr& part, const zkhost::HostUserObject* leaving = nullptr) {
   // The host part's own list, read in place: a large tree is not copied for
   // the few objects added since the last call.
   const zkapi::SmartPtr<zkhost::HostPart> host{part};
   if (!host)
-    return 1;
+    return nullptr;
   const std::vector<zkapi::SmartPtr<zkhost::HostUserObject>>& objects = host->Objects();
   EntityIndexes& known = KnownIndexes();
-  if (!known.GrewFrom(*part, objects)) {
+  if (leaving || !known.GrewFrom(*part, objects)) {
     known = EntityIndexes();
     known.part = part.get();
   }
   for (std::size_t i = known.read; i < objects.size(); ++i)
-    if (objects[i])
+    if (objects[i] && objects[i].get() != leaving)
       known.Note(objects[i]->GetObjectType(), objects[i]->GetName());
   known.read = objects.size();
   known.last = objects.empty() ? zkapi::SmartPtr<zkhost::HostUserObject>() : objects.back();
+  return &known;
+}
+
+unsigned int LargestIndex(const EntityIndexes& known, zkObj3dTypeEnum type, const std::wstring& name) {
   const auto found = known.largest.find({type, SplitIndex(name).first});
-  return (found == known.largest.end() ? 0 : found->second) + 1;
+  return found == known.largest.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name) {
+  const EntityIndexes* known = IndexesOf(part);
+  return known ? LargestIndex(*known, type, name) + 1 : 1;
 }
 
 void SetIndexedName(const IModelObjectPtr& object, unsigned int index) {
@@ -332,6 +345,13 @@ void SetIndexedName(const IModelObjectPtr& object, unsigned int index) {
   EntityIndexes& known = KnownIndexes();
   if (const IPartPtr part = object->GetPart(); part && part.get() == known.part)
     known.Note(object->GetObjectType(), name);
+}
+
+void GiveNextIndex(const IModelObjectPtr& object) {
+  const auto* self = object ? dynamic_cast<const zkhost::HostUserObject*>(object.get()) : nullptr;
+  const EntityIndexes* known = self ? IndexesOf(object->GetPart(), self) : nullptr;
+  if (known)
+    SetIndexedName(object, LargestIndex(*known, object->GetObjectType(), object->GetName()) + 1);
 }
 
 bool NameTakenByAnother(const IModelObjectPtr& object) {

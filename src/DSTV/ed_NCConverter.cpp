@@ -196,8 +196,9 @@ void NCEditor::UpdateFileNameByIndex(std::size_t index) {
 }
 
 void NCEditor::NumberSharedFileNames() {
-  // Parts of one name (stiffening plates, imported members) would share a
-  // file: the names made for them are numbered; a typed name stays as typed.
+  // Parts of one name (imported members, stiffening plates of a document
+  // made before they were numbered) would share a file: the names made for
+  // them are numbered; a typed name stays as typed.
   std::vector<std::wstring> stems(m_fileNames.size());
   for (std::size_t i = 0; i < stems.size(); ++i) {
     stems[i] = m_typed[i] ? m_fileNames[i] : m_madeNames[i];

@@ -18,6 +18,7 @@
 #include "gemkern/SolidMaker.h"
 #include "holes_fastenings/HoleOutlines.h"
 #include "mardune/EndOperations.h"
+#include "mardune/EnforcePlate.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateBuilder.h"
 #include "mardune/PlateOperations.h"
@@ -838,7 +839,7 @@ void FollowProfile(const IUserParametersPtr& record, const IBodyPtr& body) {
 }
 
 // What a group placed on a face stands on: a plate keeps it on the plate, a
-// profile on its face.
+// rib (an enforcing plate) on the rib as it moves, a profile on its face.
 void FollowPlacedOn(zkapi::IBuildContext& context, const IUserParametersPtr& record) {
   const zkapi::ObjectRef ref = RecordRef(record, kPlane);
   if (ref.object == 0 || HasSketch(record) || !PickedPlacement(record)) return;
@@ -846,8 +847,12 @@ void FollowPlacedOn(zkapi::IBuildContext& context, const IUserParametersPtr& rec
   const IBodyPtr body(context.Resolve(zkapi::ObjectRef{ref.object, ref.body}));
   const IModelObjectPtr owner = BodyOwner(body);
   const IUserParametersPtr plate(owner);
+  const mardune::FaceResolver resolve = [&](const zkapi::ObjectRef& face) { return context.Resolve(face); };
   if (plate && mardune::IsPlateStructKind(plate->GetGUID()))
     FollowPlate(record, plate, owner->GetRef().object);
+  else if (const auto change = mardune::FollowEnforcePlate(*record, body, resolve))
+    CarryGroup(record, [&](const MbCartPoint3D& p) { return change->Point(p); },
+               [&](const MbVector3D& v) { return change->Vector(v); });
   else
     FollowProfile(record, body);
 }

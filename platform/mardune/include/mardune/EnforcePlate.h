@@ -69,6 +69,19 @@ struct FlatOutline {
 };
 std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params, const FaceResolver& resolve);
 
+// What stands on a face of an enforcing plate (a plate laid on a rib, a hole
+// group placed on it) goes with the plate when it moves (the member under it
+// raised, turned, lengthened, its offset changed): the change from the
+// plate's frame the follower's record kept (kFollowedPlateFrame: the plate's
+// object number, then the frame's origin, Z and X) to its frame now, which
+// is kept. The frame is the corner its contour is drawn from, so that a
+// change of its sizes carries nothing. None when the body is no enforcing
+// plate's, the plate cannot be laid out, its frame is as kept, or none was
+// kept for that plate.
+inline constexpr wchar_t kFollowedPlateFrame[] = L"followedPlateFrame";
+std::optional<SectionPlacingChange> FollowEnforcePlate(IUserParameters& follower, const IBodyPtr& body,
+                                                       const FaceResolver& resolve);
+
 // The anchor point of a plate's in-view form buttons: the far corner of its
 // outline's box (from the corner its base faces make), on the face its
 // thickness starts from. None while the plate cannot be laid out.

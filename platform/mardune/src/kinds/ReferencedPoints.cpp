@@ -336,9 +336,10 @@ void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
   if (planeRef.object == 0 || planeRef.face < 0 || KeepToEndFace(record, planeRef, *kept, point, resolve))
     return;
   // A face of a profile turned, mirrored or placed otherwise in its section
-  // takes the plate with it.
+  // takes the plate with it, and so does a face of a rib that moves.
   const IBodyPtr body(resolve(zkapi::ObjectRef{planeRef.object, planeRef.body}));
-  const auto change = FollowSectionPlacing(record, body);
+  std::optional<SectionPlacingChange> change = FollowSectionPlacing(record, body);
+  if (!change) change = FollowEnforcePlate(record, body, resolve);
   const MbPlacement3D place = change ? CarryPlate(record, *kept, pointRef.object == 0, *change) : *kept;
   const std::optional<MbPlacement3D> plane = zkapi::PlaneOfObject(resolve(planeRef));
   if (!plane || !plane->GetAxisZ().Colinear(place.GetAxisZ()) || plane->GetAxisZ() * place.GetAxisZ() < 0.0)

@@ -10,10 +10,12 @@
 
 #include "gemkern/MbAxis3D.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
 #include "mardune/ShapeBuilders.h"
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
@@ -1014,6 +1016,56 @@ std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params,
   MbRect box;
   for (const MbCartPoint& p : layout->contour) box.Include(p);
   return FlatOutline{layout->Place(), box, layout->input.thickness};
+}
+
+namespace {
+
+// The frame the plate's contour is drawn from: its corner (s and w at 0) on
+// the face its thickness starts from, Z the thickness's side, X along s.
+std::optional<MbPlacement3D> ContourFrame(const IUserParametersPtr& params, const FaceResolver& resolve) {
+  std::wstring error;
+  const std::optional<Layout> layout = LayOut(resolve, EnforcePlateRecord(params), error);
+  if (!layout) return std::nullopt;
+  const Frame& frame = layout->frame;
+  return MbPlacement3D(frame.origin + frame.y * layout->w0 + frame.z * layout->start, frame.z, frame.x);
+}
+
+std::vector<double> FrameValues(std::uint32_t plate, const MbPlacement3D& frame) {
+  const MbCartPoint3D& o = frame.GetOrigin();
+  const MbVector3D &z = frame.GetAxisZ(), &x = frame.GetAxisX();
+  return {static_cast<double>(plate), o.x, o.y, o.z, z.x, z.y, z.z, x.x, x.y, x.z};
+}
+
+std::optional<MbPlacement3D> KeptFrame(const IUserParameters& follower, std::uint32_t plate) {
+  const std::vector<double> v = msrecord::GetDoubles(follower, kFollowedPlateFrame);
+  if (v.size() != 10 || v[0] != static_cast<double>(plate) ||
+      !std::all_of(v.begin(), v.end(), [](double n) { return Math::InModelExtent(n); }))
+    return std::nullopt;
+  MbPlacement3D frame;
+  if (!frame.Init(MbCartPoint3D(v[1], v[2], v[3]), MbVector3D(v[4], v[5], v[6]), MbVector3D(v[7], v[8], v[9])))
+    return std::nullopt;
+  return frame;
+}
+
+SectionPlacingChange::Axes FrameAxes(const MbPlacement3D& frame) {
+  return {frame.GetOrigin(), frame.GetAxisX(), frame.GetAxisY(), frame.GetAxisZ()};
+}
+
+}  // namespace
+
+std::optional<SectionPlacingChange> FollowEnforcePlate(IUserParameters& follower, const IBodyPtr& body,
+                                                       const FaceResolver& resolve) {
+  const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+  const IUserParametersPtr plate(owner);
+  if (!plate || !IsEnforcePlateKind(plate->GetGUID())) return std::nullopt;
+  const std::optional<MbPlacement3D> now = ContourFrame(plate, resolve);
+  if (!now) return std::nullopt;
+  const std::uint32_t number = owner->GetRef().object;
+  const std::optional<MbPlacement3D> before = KeptFrame(follower, number);
+  if (before && before->IsSame(*now)) return std::nullopt;
+  follower.SetParam(kFollowedPlateFrame, FrameValues(number, *now));
+  if (!before) return std::nullopt;
+  return SectionPlacingChange(FrameAxes(*before), FrameAxes(*now), false);
 }
 
 std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params, const FaceResolver& resolve) {

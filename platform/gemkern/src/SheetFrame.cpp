@@ -30,18 +30,15 @@ SPtr<MbFace> ThinnestFace(const MbSolid& solid, const std::vector<SPtr<MbFace>>&
 
 }  // namespace
 
+// SolidBoxIn lies beside the solid's own box (solid/Solid.cpp): it reads the
+// shape where it is.
+
 MbVector3D MiddleNormal(const MbFace& face) {
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
   face.GetSurfaceRange(umin, umax, vmin, vmax);
   MbVector3D normal = face.Normal(0.5 * (umin + umax), 0.5 * (vmin + vmax));
   if (!face.IsSameSense()) normal.Invert();
   return normal;
-}
-
-MbCube SolidBoxIn(const MbSolid& solid, const MbPlacement3D& place) {
-  const SPtr<MbSolid> local = solid.Duplicate();
-  if (!local || !local->Transform(place.GetMatrixInto())) return MbCube();
-  return local->GetBoundingBox();
 }
 
 std::optional<SheetFrame> SheetFrameOfSolid(const SPtr<MbSolid>& solid) {

@@ -2,6 +2,7 @@
 #include "SolidAccess.h"
 
 #include <gemkern/MbCurve3D.h>
+#include <gemkern/SheetFrame.h>
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -243,6 +244,37 @@ MbCube MbSolid::GetBoundingBox() const {
     m_impl->box = occt::Guarded(nullptr, "bounding box", MbCube(),
                                 [&] { return gemkern::detail::BoxOfShape(m_impl->shape, true); });
   return *m_impl->box;
+}
+
+namespace {
+
+// The placing as a motion without scale or mirror, of finite numbers; false
+// for any other.
+bool RigidPlacing(const MbMatrix3D& matrix, gp_Trsf& trsf) {
+  for (int row = 0; row < 4; ++row)
+    if (!occt::IsFinite(matrix.GetRow(row)))
+      return false;
+  return occt::ToTrsf(matrix, trsf) && !trsf.IsNegative() && std::fabs(trsf.ScaleFactor() - 1.0) < Math::accuracy;
+}
+
+}  // namespace
+
+// A rigid placement looks at the shape from there (a location on the same
+// shape: nothing is copied, where a copy moved there cost a copy of every
+// face for each box, and a flat part's frame takes a box for each of its
+// planar faces); a placement that scales or mirrors moves a copy.
+MbCube mathFuncs::SolidBoxIn(const MbSolid& solid, const MbPlacement3D& place) {
+  const MbMatrix3D into = place.GetMatrixInto();
+  gp_Trsf trsf;
+  if (!RigidPlacing(into, trsf)) {
+    const SPtr<MbSolid> local = solid.Duplicate();
+    if (!local || !local->Transform(into))
+      return MbCube();
+    return local->GetBoundingBox();
+  }
+  return occt::Guarded(nullptr, "bounding box", MbCube(), [&] {
+    return gemkern::detail::BoxOfShape(SolidAccess::Shape(solid).Moved(TopLoc_Location(trsf)), true);
+  });
 }
 
 std::size_t MbSolid::GetPiecesCount() const {

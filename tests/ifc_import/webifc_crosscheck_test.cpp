@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,9 +36,30 @@ struct Member {
   std::optional<double> volume;
   std::optional<MbCartPoint3D> centroid;
 };
-std::map<std::string, Member> ReadWithWebIfc(const std::wstring& file) {
-  const std::string command = "node '" + Helper().string() + "' '" + Converters::ToUtf8(file) + "' 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
+using Members = std::map<std::string, Member>;
+
+Members ParseMembers(const nlohmann::json& list) {
+  Members members;
+  for (const auto& entry : list) {
+    Member& member = members[entry.at("guid").get<std::string>()];
+    member = {entry.at("kind").get<std::string>(), entry.at("depth").get<double>(), std::nullopt, std::nullopt};
+    if (entry.contains("volume")) {
+      const auto& c = entry.at("centroid");
+      member.volume = entry.at("volume").get<double>();
+      member.centroid = MbCartPoint3D(c.at(0).get<double>(), c.at(1).get<double>(), c.at(2).get<double>());
+    }
+  }
+  return members;
+}
+
+// The reader's members of each file, by the file's path: one run of node
+// for them all (its start and the reader's compilation cost more than a
+// file's reading).
+std::map<std::filesystem::path, Members> ReadWithWebIfc(const std::vector<std::filesystem::path>& files) {
+  std::string command = "node '" + Helper().string() + "'";
+  for (const std::filesystem::path& file : files)
+    command += " '" + file.string() + "'";
+  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   EXPECT_TRUE(pipe);
   std::string output, line;
   char buffer[4096];
@@ -45,24 +67,22 @@ std::map<std::string, Member> ReadWithWebIfc(const std::wstring& file) {
     output += buffer;
   const int status = pipe ? ::pclose(pipe) : -1;
   EXPECT_EQ(status, 0) << output;
-  std::map<std::string, Member> members;
+  std::map<std::filesystem::path, Members> read;
   std::istringstream lines(output);
-  while (std::getline(lines, line)) {
+  auto file = files.begin();
+  while (file != files.end() && std::getline(lines, line)) {
     if (line.rfind("MEMBERS ", 0) != 0)
       continue;
-    for (const auto& entry : nlohmann::json::parse(line.substr(8))) {
-      Member& member = members[entry.at("guid").get<std::string>()];
-      member = {entry.at("kind").get<std::string>(), entry.at("depth").get<double>(), std::nullopt, std::nullopt};
-      if (entry.contains("volume")) {
-        const auto& c = entry.at("centroid");
-        member.volume = entry.at("volume").get<double>();
-        member.centroid = MbCartPoint3D(c.at(0).get<double>(), c.at(1).get<double>(), c.at(2).get<double>());
-      }
-    }
-    return members;
+    const nlohmann::json list = nlohmann::json::parse(line.substr(8));
+    if (list.is_null())
+      ADD_FAILURE() << "web-ifc cannot read " << file->string() << ": " << output;
+    else
+      read[*file] = ParseMembers(list);
+    ++file;
   }
-  ADD_FAILURE() << "no member list from web-ifc: " << output;
-  return members;
+  if (file != files.end())
+    ADD_FAILURE() << "no member list from web-ifc for " << file->string() << ": " << output;
+  return read;
 }
 
 // What the import built of each member: volume and centroid by GlobalId.
@@ -140,19 +160,25 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // (it puts them at the origin); their places are checked by hand in the
   // import's scenario.
   const std::set<std::string> notPlacedByThem = {"grid_placements.ifc"};
-  std::size_t files = 0;
+  std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test_paths::TestData() / "ifc")) {
     if (entry.path().extension() != ".ifc" || entry.path().filename() == "truncated.ifc" ||
         entry.path().filename() == "bad_coordinate.ifc" || entry.path().filename() == "no_schema.ifc")
       continue;
-    SCOPED_TRACE(entry.path().string());
-    ++files;
-    const std::wstring file = Converters::FromUtf8(entry.path().string());
-    const std::map<std::string, Member> theirs = ReadWithWebIfc(file);
+    files.push_back(entry.path());
+  }
+  const std::map<std::filesystem::path, Members> read = ReadWithWebIfc(files);
+  for (const std::filesystem::path& path : files) {
+    SCOPED_TRACE(path.string());
+    const auto listed = read.find(path);
+    if (listed == read.end())
+      continue;  // named by the reading
+    const Members& theirs = listed->second;
+    const std::wstring file = Converters::FromUtf8(path.string());
     IFCLoader& loader = Loader();
     loader.getDataFromIFC(file);
     ASSERT_EQ(loader.GetReadSummary().error, L"");
-    const auto extra = leftOut.find(entry.path().filename().string());
+    const auto extra = leftOut.find(path.filename().string());
     EXPECT_EQ(theirs.size(), loader.GetRecords().size() + (extra == leftOut.end() ? 0 : extra->second));
     for (const MetalStructIFCData& record : loader.GetRecords()) {
       const auto found = theirs.find(Converters::ToUtf8(record.m_ifc_guid));
@@ -162,7 +188,7 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
     }
     for (const auto& [guid, made] : Build(file)) {
       const Member& member = theirs.at(guid);
-      const std::string name = entry.path().filename().string();
+      const std::string name = path.filename().string();
       if (!member.centroid || otherShape.count(guid) || movedToTheSite.count(name) || notPlacedByThem.count(name))
         continue;
       SCOPED_TRACE(guid);
@@ -171,5 +197,5 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
           << "built at " << made.centroid.x << ", " << made.centroid.y << ", " << made.centroid.z;
     }
   }
-  EXPECT_GE(files, 6u);
+  EXPECT_GE(files.size(), 6u);
 }

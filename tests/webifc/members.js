@@ -1,13 +1,17 @@
-// Reads an IFC file with the independent reader and prints, as JSON, its
-// beams, columns and plates (their subtypes included) that have a GlobalId
-// and whose shape is an extruded section: GlobalId, kind, extrusion depth in
-// millimetres and, when the reader makes a mesh of the member, its volume
-// (mm3) and centroid (mm, the file's Z up). The IFC import is checked against
-// this list. The list is
-// the line of output that starts with "MEMBERS " (the reader may print its
-// own complaints on other lines). Only the lines a member's shape needs are
-// followed, one reference at a time.
-//   node members.js FILE.ifc
+// Reads IFC files with the independent reader and prints, as JSON, the
+// beams, columns and plates (their subtypes included) of each that have a
+// GlobalId and whose shape is an extruded section: GlobalId, kind, extrusion
+// depth in millimetres and, when the reader makes a mesh of the member, its
+// volume (mm3) and centroid (mm, the file's Z up). The IFC import is checked
+// against these lists. Each file's list is a line of output that starts with
+// "MEMBERS ", in the order the files are given (the reader may print its own
+// complaints on other lines); a file the reader cannot read prints
+// "MEMBERS null" and its reason, and the run exits with 1 after the others.
+// Node starts once for all the files; each file has a reader of its own (a
+// reader that has read a file of looping placements reads later files
+// wrongly). Only the lines a member's shape needs are followed, one
+// reference at a time.
+//   node members.js FILE.ifc...
 'use strict';
 const fs = require('fs');
 const WebIFC = require('web-ifc');
@@ -86,10 +90,9 @@ function measure(api, model, expressID) {
   return {volume: Math.abs(volume) * 1e9, centroid: [centre[0] * 1000, -centre[2] * 1000, centre[1] * 1000]};
 }
 
-async function main() {
-  const api = new WebIFC.IfcAPI();
-  await api.Init();
-  const model = api.OpenModel(new Uint8Array(fs.readFileSync(process.argv[2])));
+// The members of one file, as listed above.
+function membersOf(api, path) {
+  const model = api.OpenModel(new Uint8Array(fs.readFileSync(path)));
   const scale = millimetresPerUnit(api, model);
   const members = [];
   for (const [type, kind] of KINDS) {
@@ -115,7 +118,24 @@ async function main() {
     }
   }
   api.CloseModel(model);
-  process.stdout.write('MEMBERS ' + JSON.stringify(members) + '\n');
+  return members;
+}
+
+async function main() {
+  let failed = false;
+  for (const path of process.argv.slice(2)) {
+    let members = null;
+    try {
+      const api = new WebIFC.IfcAPI();
+      await api.Init();
+      members = membersOf(api, path);
+    } catch (error) {
+      failed = true;
+      process.stderr.write(path + ': ' + String(error && error.stack || error) + '\n');
+    }
+    process.stdout.write('MEMBERS ' + JSON.stringify(members) + '\n');
+  }
+  if (failed) process.exitCode = 1;
 }
 
 main().catch((error) => { process.stderr.write(String(error && error.stack || error) + '\n'); process.exit(1); });

@@ -123,6 +123,33 @@ ElementPlace PlaceOfFace(const MbFace& face) {
   return Placed(prt_face, sk_other, middle, face.IsSameSense() ? face.Normal(u, v) : -face.Normal(u, v));
 }
 
+// A closed edge runs round: its middle's way from its begin stands for it.
+ElementPlace PlaceOfEdge(const MbCartPoint3D& begin, const MbCartPoint3D& middle, const MbCartPoint3D& end,
+                         bool closed) {
+  return Placed(prt_edge, sk_none, middle, closed ? middle - begin : end - begin);
+}
+
+// The element a reference names (a face, else an edge, else a vertex), read
+// on a solid of its body.
+std::optional<ElementPlace> PlaceOnSolid(const MbSolid& solid, const zkapi::ObjectRef& ref) {
+  if (ref.face >= 0) {
+    std::vector<SPtr<MbFace>> faces;
+    solid.GetFaces(faces);
+    if (static_cast<std::size_t>(ref.face) >= faces.size() || !faces[static_cast<std::size_t>(ref.face)])
+      return std::nullopt;
+    return PlaceOfFace(*faces[static_cast<std::size_t>(ref.face)]);
+  }
+  if (ref.edge >= 0) {
+    const std::vector<zkapi::SolidEdge> edges = zkapi::EdgesOfSolid(solid);
+    if (static_cast<std::size_t>(ref.edge) >= edges.size()) return std::nullopt;
+    const zkapi::SolidEdge& edge = edges[static_cast<std::size_t>(ref.edge)];
+    return PlaceOfEdge(edge.begin, edge.middle, edge.end, edge.closed);
+  }
+  const std::vector<MbCartPoint3D> vertices = zkapi::VerticesOfSolid(solid);
+  if (ref.vertex < 0 || static_cast<std::size_t>(ref.vertex) >= vertices.size()) return std::nullopt;
+  return Placed(prt_vertex, sk_none, vertices[static_cast<std::size_t>(ref.vertex)], MbVector3D(0, 0, 1));
+}
+
 }  // namespace
 
 std::optional<ElementPlace> PlaceOfElement(const IModelObjectPtr& element) {
@@ -135,26 +162,19 @@ std::optional<ElementPlace> PlaceOfElement(const IModelObjectPtr& element) {
     const IVertexPtr begin = edge->GetBeginVertex(), end = edge->GetEndVertex();
     const zkapi::SmartPtr<zkhost::HostEdge> host{edge};
     if (!begin || !end || !host) return std::nullopt;
-    const MbCartPoint3D middle = host->GetMiddle();
-    // A closed edge runs round: its middle's way from its begin stands for it.
-    return Placed(prt_edge, sk_none, middle,
-                  begin.get() == end.get() ? middle - begin->GetPoint() : end->GetPoint() - begin->GetPoint());
+    return PlaceOfEdge(begin->GetPoint(), host->GetMiddle(), end->GetPoint(), begin.get() == end.get());
   }
   if (const IVertexPtr vertex{element}) return Placed(prt_vertex, sk_none, vertex->GetPoint(), MbVector3D(0, 0, 1));
   return std::nullopt;
 }
 
 std::optional<ElementPlace> PlaceOfReference(const IModelObjectPtr& object, const zkapi::ObjectRef& ref) {
-  const bool face = ref.face >= 0 && ref.edge < 0 && ref.vertex < 0;
-  const IBodyPtr body(face ? ZelkorAppl::FindObjectBeside(object, zkapi::ObjectRef{ref.object, ref.body, -1, -1})
-                           : IModelObjectPtr());
+  const bool element = ref.face >= 0 || ref.edge >= 0 || ref.vertex >= 0;
+  const IBodyPtr body(element ? ZelkorAppl::FindObjectBeside(object, zkapi::ObjectRef{ref.object, ref.body, -1, -1})
+                              : IModelObjectPtr());
   const SPtr<MbSolid> seen = body ? zkapi::GetBodySolidSeenBy(body, object) : nullptr;
   if (!seen || seen == zkapi::GetBodySolid(body)) return PlaceOfElement(ZelkorAppl::FindObjectBeside(object, ref));
-  std::vector<SPtr<MbFace>> faces;
-  seen->GetFaces(faces);
-  if (static_cast<std::size_t>(ref.face) >= faces.size() || !faces[static_cast<std::size_t>(ref.face)])
-    return std::nullopt;
-  return PlaceOfFace(*faces[static_cast<std::size_t>(ref.face)]);
+  return PlaceOnSolid(*seen, ref);
 }
 
 std::vector<MbName> GetBrokenReferences(const IPartPtr& part, const IUserParameters& record,

@@ -33,9 +33,9 @@ struct ElementPlace {
 };
 std::optional<ElementPlace> PlaceOfElement(const IModelObjectPtr& element);
 // Where the element a reference of the object's record names lies as the
-// object saw it when it was built: a face is numbered on its body as it
-// stood then, before the objects after it in the tree drilled or cut it
-// (whose faces are numbered otherwise).
+// object saw it when it was built: a face, an edge or a vertex is numbered
+// on its body as it stood then, before the objects after it in the tree
+// drilled or cut it (whose elements are numbered otherwise).
 std::optional<ElementPlace> PlaceOfReference(const IModelObjectPtr& object, const zkapi::ObjectRef& ref);
 
 // The references of a record that name nothing in the part, or an element

@@ -266,6 +266,44 @@ TEST_F(Recreation, LostElementsTakeTheOnesThatLieAsTheyDid) {
   EXPECT_GT(matched[prt_vertex], 12);
 }
 
+// A record's references to the faces, edges and vertices of a plate are
+// numbered on the plate as the object holding them saw it: a hole drilled
+// after that object renumbers the plate's elements, and each reference is
+// still read where it lay before the hole.
+TEST_F(Recreation, ReferencesAreReadOnTheBodyTheirObjectSaw) {
+  const IUserObject3DPtr plate = Plate();
+  const IModelObjectPtr holder(Profile(P(0, 0, 100), P(0, 0, 3000)));
+  const IBodyPtr body = BodyOf(plate);
+  std::vector<std::pair<zkapi::ObjectRef, LtCopyUtils::ElementPlace>> before;
+  for (const PluginRefType kind : {prt_face, prt_edge, prt_vertex}) {
+    std::vector<IAPIObjectPtr> elements;
+    StdSolutionBaseEditor::CollectPrimsFromOwner(body, kind, elements);
+    for (const IAPIObjectPtr& element : elements)
+      if (const auto place = LtCopyUtils::PlaceOfElement(IModelObjectPtr(element)))
+        before.emplace_back(IModelObjectPtr(element)->GetRef(), *place);
+  }
+  ASSERT_GT(before.size(), 6u + 12u + 8u);
+  ASSERT_TRUE(Drill(plate, P(-100, -50, 10)));
+  std::map<PluginRefType, int> renumbered;
+  for (const auto& [ref, was] : before) {
+    SCOPED_TRACE(testing::Message() << was.kind << " " << ref.face << "/" << ref.edge << "/" << ref.vertex);
+    const auto now = LtCopyUtils::PlaceOfElement(ZelkorAppl::FindObject(IZelkorDocument3DPtr(document), ref));
+    renumbered[was.kind] += !now || now->kind != was.kind ||
+                            now->place.GetOrigin().DistanceToPoint(was.place.GetOrigin()) > 1e-6 ||
+                            !now->place.GetAxisZ().Colinear(was.place.GetAxisZ(), 1e-9);
+    const auto seen = LtCopyUtils::PlaceOfReference(holder, ref);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->kind, was.kind);
+    EXPECT_EQ(seen->surface, was.surface);
+    EXPECT_LT(seen->place.GetOrigin().DistanceToPoint(was.place.GetOrigin()), 1e-6);
+    EXPECT_TRUE(seen->place.GetAxisZ().Colinear(was.place.GetAxisZ(), 1e-9));
+  }
+  // The hole did renumber them: read on the plate as drilled, the same
+  // numbers name other elements.
+  EXPECT_GT(renumbered[prt_edge], 0);
+  EXPECT_GT(renumbered[prt_vertex], 0);
+}
+
 TEST_F(Recreation, KnotRecordsKeepTheObjectsPlacementAndItsOwnersType) {
   const auto column = Profile(P(0, 0, 0), P(0, 0, 3000));
   auto editor = MakeEditor();

@@ -511,7 +511,73 @@ MbCartPoint3D MiddleOf(const MbOrientedEdge& edge) {
   return MbCartPoint3D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z));
 }
 
+std::array<long long, 3> VertexKey(const MbCartPoint3D& point) {
+  constexpr double kPerMillimetre = 1e3;  // vertices closer than a micrometre are one
+  return {std::llround(point.x * kPerMillimetre), std::llround(point.y * kPerMillimetre),
+          std::llround(point.z * kPerMillimetre)};
+}
+
+// The vertices the edges' ends (begin, end) make, each once, in the order the
+// edges first meet them; `at` gives each vertex's number by its key.
+std::vector<MbCartPoint3D> NumberVertices(const std::vector<std::pair<MbCartPoint3D, MbCartPoint3D>>& ends,
+                                          std::map<std::array<long long, 3>, int>& at) {
+  std::vector<MbCartPoint3D> vertices;
+  for (const auto& [begin, end] : ends)
+    for (const MbCartPoint3D& point : {begin, end})
+      if (at.emplace(VertexKey(point), static_cast<int>(vertices.size())).second) vertices.push_back(point);
+  return vertices;
+}
+
 }  // namespace
+
+}  // namespace zkhost
+
+namespace zkapi {
+
+std::vector<SolidEdge> EdgesOfSolid(const MbSolid& solid) {
+  std::vector<SPtr<MbFace>> faces;
+  solid.GetFaces(faces);
+  std::vector<SolidEdge> edges;
+  // An edge is met once from each of its faces: keep it the first time
+  // (the edges seen between each two faces, by their middles).
+  std::map<std::pair<size_t, size_t>, std::vector<MbCartPoint3D>> seen;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    for (size_t l = 0; l < faces[i]->GetLoopsCount(); ++l) {
+      for (const auto& oriented : faces[i]->GetLoop(l).GetEdges()) {
+        const MbCartPoint3D middle = zkhost::MiddleOf(oriented);
+        auto neighbour = oriented.GetNeighbourFace();
+        const size_t j = neighbour ? neighbour->GetIndex() : i;
+        const auto key = std::make_pair(std::min(i, j), std::max(i, j));
+        std::vector<MbCartPoint3D>& between = seen[key];
+        const bool known = std::any_of(between.begin(), between.end(),
+                                       [&](const MbCartPoint3D& m) { return m.DistanceToPoint(middle) < 1e-6; });
+        if (known) continue;
+        between.push_back(middle);
+        SolidEdge edge;
+        edge.facePlus = static_cast<int>(i);
+        edge.faceMinus = neighbour ? static_cast<int>(j) : -1;
+        edge.smooth = neighbour && j != i && zkhost::JoinSmoothly(*faces[i], *faces[j], middle);
+        edge.begin = oriented.GetBegPoint();
+        edge.middle = middle;
+        edge.end = oriented.GetEndPoint();
+        edge.closed = zkhost::VertexKey(edge.begin) == zkhost::VertexKey(edge.end);
+        edges.push_back(edge);
+      }
+    }
+  }
+  return edges;
+}
+
+std::vector<MbCartPoint3D> VerticesOfSolid(const MbSolid& solid) {
+  std::vector<std::pair<MbCartPoint3D, MbCartPoint3D>> ends;
+  for (const SolidEdge& edge : EdgesOfSolid(solid)) ends.emplace_back(edge.begin, edge.end);
+  std::map<std::array<long long, 3>, int> at;
+  return zkhost::NumberVertices(ends, at);
+}
+
+}  // namespace zkapi
+
+namespace zkhost {
 
 std::wstring HostFace::GetName() const { return L"Face " + std::to_wstring(m_index); }
 SmartPtr<zkapi::IFeature> HostFace::GetFeature() { return FeatureOf(m_body); }
@@ -713,28 +779,9 @@ void HostBody::MakeTopology() {
   m_solid->GetFaces(faces);
   for (size_t i = 0; i < faces.size(); ++i)
     m_faces.push_back(zkapi::MakeObject<HostFace>(this, static_cast<int>(i), faces[i]));
-  // An edge is met once from each of its faces: keep it the first time
-  // (the edges seen between each two faces, by their middles).
-  std::map<std::pair<size_t, size_t>, std::vector<MbCartPoint3D>> seen;
-  for (size_t i = 0; i < faces.size(); ++i) {
-    for (size_t l = 0; l < faces[i]->GetLoopsCount(); ++l) {
-      for (const auto& oriented : faces[i]->GetLoop(l).GetEdges()) {
-        const MbCartPoint3D middle = MiddleOf(oriented);
-        auto neighbour = oriented.GetNeighbourFace();
-        const size_t j = neighbour ? neighbour->GetIndex() : i;
-        const auto key = std::make_pair(std::min(i, j), std::max(i, j));
-        std::vector<MbCartPoint3D>& between = seen[key];
-        const bool known = std::any_of(between.begin(), between.end(),
-                                       [&](const MbCartPoint3D& m) { return m.DistanceToPoint(middle) < 1e-6; });
-        if (known) continue;
-        between.push_back(middle);
-        const bool smooth = neighbour && j != i && JoinSmoothly(*faces[i], *faces[j], middle);
-        m_edges.push_back(zkapi::MakeObject<HostEdge>(this, static_cast<int>(m_edges.size()), static_cast<int>(i),
-                                                      neighbour ? static_cast<int>(j) : -1, smooth, middle,
-                                                      oriented.GetBegPoint(), oriented.GetEndPoint()));
-      }
-    }
-  }
+  for (const zkapi::SolidEdge& edge : zkapi::EdgesOfSolid(*m_solid))
+    m_edges.push_back(zkapi::MakeObject<HostEdge>(this, static_cast<int>(m_edges.size()), edge.facePlus,
+                                                  edge.faceMinus, edge.smooth, edge.middle, edge.begin, edge.end));
 }
 
 std::vector<SmartPtr<zkapi::IFace>> HostBody::GetFaces() {
@@ -753,24 +800,14 @@ SmartPtr<HostFace> HostBody::GetHostFace(int index) {
   return m_faces[static_cast<size_t>(index)];
 }
 
-namespace {
-
-std::array<long long, 3> VertexKey(const MbCartPoint3D& point) {
-  constexpr double kPerMillimetre = 1e3;  // vertices closer than a micrometre are one
-  return {std::llround(point.x * kPerMillimetre), std::llround(point.y * kPerMillimetre),
-          std::llround(point.z * kPerMillimetre)};
-}
-
-}  // namespace
-
 void HostBody::MakeVertices() {
   MakeTopology();
   if (m_verticesMade) return;
   m_verticesMade = true;
-  for (const auto& edge : m_edges)
-    for (const MbCartPoint3D& end : {edge->GetBeginPoint(), edge->GetEndPoint()})
-      if (m_vertexAt.emplace(VertexKey(end), static_cast<int>(m_vertices.size())).second)
-        m_vertices.push_back(zkapi::MakeObject<HostVertex>(this, static_cast<int>(m_vertices.size()), end));
+  std::vector<std::pair<MbCartPoint3D, MbCartPoint3D>> ends;
+  for (const auto& edge : m_edges) ends.emplace_back(edge->GetBeginPoint(), edge->GetEndPoint());
+  for (const MbCartPoint3D& point : NumberVertices(ends, m_vertexAt))
+    m_vertices.push_back(zkapi::MakeObject<HostVertex>(this, static_cast<int>(m_vertices.size()), point));
 }
 
 SmartPtr<HostVertex> HostBody::VertexAt(const MbCartPoint3D& point) {

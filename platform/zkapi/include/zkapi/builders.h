@@ -139,6 +139,23 @@ SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t oper
 // body it drills as it was before it). The present solid when no such
 // object changed the body, or when the object is not in the body's part.
 SPtr<MbSolid> GetBodySolidSeenBy(const SmartPtr<IBody>& body, const SmartPtr<IModelObject>& object);
+// An edge of a solid as a body numbers its edges: each met once, from the
+// first face (in the solid's order) whose loops hold it. It runs from begin
+// through middle (half way along its curve) to end; a closed one (a
+// circle) begins and ends at one vertex.
+struct SolidEdge {
+  int facePlus = -1;   // the face it was met from
+  int faceMinus = -1;  // the face on its other side, -1 for none
+  bool smooth = false;  // the two faces join without a crease
+  bool closed = false;
+  MbCartPoint3D begin, middle, end;
+};
+std::vector<SolidEdge> EdgesOfSolid(const MbSolid& solid);
+// The solid's vertices as a body numbers them: the ends of its edges, in
+// the order the edges first meet them (points closer than a micrometre are
+// one vertex). A record's edges and vertices are numbered so on the solid
+// its object saw (GetBodySolidSeenBy).
+std::vector<MbCartPoint3D> VerticesOfSolid(const MbSolid& solid);
 // The objects whose last build changed the body's object, in tree order:
 // those placed before `operation` (an object number), or all of them when
 // that object is not in the tree. None for a body whose object is not in

@@ -141,7 +141,8 @@ TEST(SolidHand, ABoltHoleOffTheMiddleGivesABarOfUnsymmetricSectionItsHand) {
   const struct {
     double length, diameter, at;
   } cases[] = {{1000, 22, 300}, {1000, 18, 300}, {1000, 13, 300}, {1000, 6, 300},
-               {6000, 26, 100}, {6000, 22, 100}, {6000, 13, 2900}, {12000, 18, 50}};
+               {6000, 26, 100}, {6000, 22, 100}, {6000, 13, 2900}, {12000, 18, 50},
+               {6000, 10, 30},  {1000, 10, 30},  {12000, 10, 30}, {6000, 6, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " long, " << c.diameter << " mm hole at " << c.at);
     const SPtr<MbSolid> left = DrilledAngle(c.length, c.diameter, {c.at});

@@ -328,6 +328,14 @@ TEST_F(OutputSession, AnglesToldApartByABoltHoleAloneAreTwoPositions) {
       {"two alike", 1000, 18, {{300, false}, {300, false}}, 1},
       {"mirrored", 1000, 13, {{300, false}, {300, true}, {700, false}}, 2},
       {"long", 6000, 22, {{100, false}, {5900, false}}, 2},
+      // A small hole near the end of a long bar: the bar drilled alike is one
+      // position with it, its mirror image (drilled at the other end, or
+      // placed mirrored) another, the hole moved a third.
+      {"long, small hole near its end",
+       6000,
+       10,
+       {{30, false}, {30, false}, {5970, false}, {30, true}, {60, false}},
+       3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,13 +9,23 @@
 
 namespace {
 
+// A table without the profile's typesize would give the fragment's own
+// sizes: a section that fits another profile.
+bool HasRowFor(FerrolanFragmentSelectorImp& selector, const IBodyPtr& profile) {
+  return selector.GetVarTable().empty() ||
+         selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(profile)) >= 0;
+}
+
+bool HasRow(const std::wstring& file, const IBodyPtr& profile) {
+  FerrolanFragmentSelectorImp selector;
+  selector.FillVarTableFromFragment(file);
+  return HasRowFor(selector, profile);
+}
+
 SPtr<MbRegion> FitToProfile(const std::wstring& file, const IBodyPtr& profile, const mardune::VariableMap& extra) {
   FerrolanFragmentSelectorImp selector;
   selector.FillVarTableFromFragment(file);
-  // A table without the profile's typesize would give the fragment's own
-  // sizes: a section that fits another profile.
-  if (!selector.GetVarTable().empty() && selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(profile)) < 0)
-    return nullptr;
+  if (!HasRowFor(selector, profile)) return nullptr;
   const std::wstring copy = selector.ParametrisedCopy(file, IZelkorAPIObjectPtr(profile), extra);
   const auto fragment = mardune::ReadFragmentFile(copy);
   std::error_code error;
@@ -25,6 +35,7 @@ SPtr<MbRegion> FitToProfile(const std::wstring& file, const IBodyPtr& profile, c
 
 const bool kFitterSet = [] {
   mardune::SetSchemaFitter(FitToProfile);
+  mardune::SetSchemaRowCheck(HasRow);
   return true;
 }();
 

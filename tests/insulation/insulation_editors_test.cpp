@@ -4,14 +4,21 @@
 // automatic search of bodies to subtract.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "core/Configuration.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
 #include "insulation/ed_Insulation.h"
+#include "mardune/Converters.h"
+#include "mardune/SectionCatalogue.h"
 #include "mardune/ZelkorApplModel.h"
 #include "plugin_host.h"
+#include "profiles/MetalStructEditor.h"
+#include "scratch_folder.h"
+#include "test_paths.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
 
@@ -291,6 +298,55 @@ TEST_F(InsulationEditorsTest, CreatingKeepsTheValuesUsedForTheNextInsulation) {
   ASSERT_TRUE(editor.CreateObject());
   EXPECT_DOUBLE_EQ(kept.m_thick, 60.0);
   EXPECT_FALSE(config->m_metalStructParam.m_createSPCObject);
+}
+
+// A contour schema whose table lists typesizes, none of them the profile's
+// (a section added to the catalogue by hand): fitted to the profile it
+// would give the schema's own default sizes, a layer made for another
+// section, and the insulation is not made. The same schema given a row for
+// the profile's typesize makes it.
+TEST_F(InsulationEditorsTest, AProfileTheSchemasTableLacksGetsNoLayer) {
+  MetalStructEditor profiles(Manager(), false);
+  ASSERT_TRUE(profiles.CreateNewObjectByConfig());
+  profiles.SetBuildingType(msb_Points);
+  const IMetalStructObject3DParamPtr points(profiles.GetObjectParam(std::uint64_t{0}));
+  points->SetPoint(true, MbCartPoint3D(0, 0, 0));
+  points->SetPoint(false, MbCartPoint3D(2000, 0, 0));
+  ASSERT_TRUE(profiles.CreateObject());
+  const IModelObjectPtr angle(profiles.GetObjectByIndex(0));
+  profiles.StopEditing();
+  const IShapeTarsaParamPtr tarsa = points->GetTarsaParam();
+  const auto section = tarsa ? mardune::UnpackSection(tarsa->GetPackedParams()) : std::nullopt;
+  ASSERT_TRUE(section);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("schema_rows_" + std::to_string(::getpid()));
+  const std::filesystem::path shipped = test_paths::PluginDir() / "Insulations" / "Contour";
+  const struct {
+    std::string typesize;
+    bool made;
+  } cases[] = {{"99Б9", false}, {Converters::ToUtf8(section->designation), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typesize);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(shipped / "IBeam.xml", folder / "IBeam.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    // The shipped I-beam schema with its rows replaced by one.
+    std::string text = test_files::FileBytes(shipped / "IBeam.zfr");
+    const std::size_t rows = text.find("<Row"), end = text.find("</Table>");
+    ASSERT_TRUE(rows != std::string::npos && end != std::string::npos && rows < end);
+    text.replace(rows, end - rows, "<Row typesize=\"" + c.typesize + "\">200 100 5.6 8.5</Row>\n  ");
+    std::ofstream(folder / "IBeam.zfr") << text;
+    const std::size_t before = document->GetTopPart()->GetModelObjects().size();
+    ProfileInsulationEditor editor(Manager(), false);
+    ASSERT_TRUE(editor.CreateNewObjectByConfig());
+    editor.SetCurrentFileName((folder / "IBeam.zfr").wstring());
+    editor.SetThick(20);
+    ASSERT_TRUE(editor.AddOrRemoveProfile(BodyOf(angle)));
+    EXPECT_EQ(editor.CreateObject(), c.made);
+    EXPECT_EQ(document->GetTopPart()->GetModelObjects().size(), before + (c.made ? 1 : 0));
+    editor.StopEditing();
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace

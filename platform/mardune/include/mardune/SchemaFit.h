@@ -26,4 +26,13 @@ void SetSchemaFitter(SchemaFitter fitter);
 SPtr<MbRegion> FitSchema(const std::wstring& file, const zkapi::SmartPtr<zkapi::IBody>& profile,
                          const VariableMap& extra);
 
+// Whether a fragment file can be fitted to a profile's typesize: a fragment
+// whose table lists typesizes but not the profile's would give its own
+// default sizes, a section made for another profile (the plug-in gives the
+// rule). True for an empty file, and where no rule is given.
+using SchemaRowCheck =
+    std::function<bool(const std::wstring& file, const zkapi::SmartPtr<zkapi::IBody>& profile)>;
+void SetSchemaRowCheck(SchemaRowCheck check);
+bool SchemaHasRowFor(const std::wstring& file, const zkapi::SmartPtr<zkapi::IBody>& profile);
+
 }  // namespace mardune

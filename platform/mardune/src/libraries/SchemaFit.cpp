@@ -13,6 +13,11 @@ SchemaFitter& Fitter() {
   return fitter;
 }
 
+SchemaRowCheck& RowCheck() {
+  static SchemaRowCheck check;
+  return check;
+}
+
 }  // namespace
 
 std::wstring SectionFingerprint(const IMetalStructObject3DParam& profile) {
@@ -34,6 +39,12 @@ void SetSchemaFitter(SchemaFitter fitter) { Fitter() = std::move(fitter); }
 SPtr<MbRegion> FitSchema(const std::wstring& file, const zkapi::SmartPtr<zkapi::IBody>& profile,
                          const VariableMap& extra) {
   return Fitter() && !file.empty() && profile ? Fitter()(file, profile, extra) : nullptr;
+}
+
+void SetSchemaRowCheck(SchemaRowCheck check) { RowCheck() = std::move(check); }
+
+bool SchemaHasRowFor(const std::wstring& file, const zkapi::SmartPtr<zkapi::IBody>& profile) {
+  return !RowCheck() || file.empty() || !profile || RowCheck()(file, profile);
 }
 
 }  // namespace mardune

@@ -737,6 +737,7 @@ bool BuildProfileInsulation(zkapi::IBuildContext& context) {
     const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
     const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
     if (!profile) return Fail(context, BuildReason(31948));
+    if (!SchemaHasRowFor(params->GetSchemaFile(), body)) return Fail(context, BuildReason(19050, {owner->GetName()}));
     SPtr<MbRegion> schema = params->GetProfileSchema(ref);
     if (!schema)
       return Fail(context, BuildReason(31949));

@@ -182,8 +182,10 @@ void NCEditor::UpdateFileNameByIndex(std::size_t index) {
   const IBodyPtr& body = m_profiles[index];
   const IModelObjectPtr owner = OwnerOf(body);
   std::wstring name = owner ? owner->GetName() : std::wstring();
+  // A character a file name cannot hold (the slash of "2-1/2") becomes "_"
+  // in the name as in the designation, so that a designation that starts
+  // with the name is still found to repeat it.
   ZelkorAppl::RemoveSpecSymbols(name);
-  std::erase_if(name, [](wchar_t c) { return c == L'/' || c == L'\\'; });
   ZelkorFileNameCreator creator;
   creator.m_fileNameType = m_fileNameType;
   creator.m_designation = body->GetName();

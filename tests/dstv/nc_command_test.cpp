@@ -291,6 +291,18 @@ TEST_F(NCCommandTest, FileNamesFollowTheKindAndTypedNamesAreChecked) {
   EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"beam 8.nc"});
 }
 
+// A character no file name holds becomes "_" in the object's name as in the
+// body's designation: an inch size keeps its figures, and the name the
+// designation starts with is still left out.
+TEST_F(NCCommandTest, SlashesOfANameBecomeUnderscoresOnce) {
+  const auto angle = AddProfile(L"L 2-1/2x1/4:1", {0, 0, 0}, {3000, 0, 0});
+  StartCommand();
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(angle)).ok);
+  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"L_2-1_2x1_4_1_body_1.nc");
+  ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameKinds, L"#2").ok);  // the name
+  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"L_2-1_2x1_4_1.nc");
+}
+
 TEST_F(NCCommandTest, MarkingTextGoesIntoTheFile) {
   const auto beam = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
   ASSERT_TRUE(ZelkorAppl::SetPropertyValue(BodyOf(beam), std::wstring(L"K-12"), true, 285963837654,

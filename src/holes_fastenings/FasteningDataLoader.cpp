@@ -2,7 +2,6 @@
 #include "holes_fastenings/FasteningGeometry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "res/Ferrolan_res.h"
 #include "zkapi/files.h"
 #include "zkapi/host_model.h"
+#include "zkapi/text_number.h"
 
 namespace {
 
@@ -248,16 +248,7 @@ std::uint32_t FasteningDataLoader::KeyOf(double value) {
 
 double FasteningDataLoader::ReadNumber(std::wstring text) {
   std::replace(text.begin(), text.end(), L',', L'.');
-  std::string narrow;
-  std::size_t i = 0;
-  while (i < text.size() && std::iswspace(text[i])) ++i;
-  if (i < text.size() && text[i] == L'+') ++i;
-  for (; i < text.size() && text[i] < 0x80; ++i) narrow.push_back(static_cast<char>(text[i]));
-  double value = 0;
-  const auto [end, ec] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-  (void)end;
-  if (ec != std::errc() || !std::isfinite(value)) return 0;
-  return value;
+  return zkapi::TextNumber(Converters::ToUtf8(text)).value_or(0.0);
 }
 
 FasteningDataLoader::FasteningDataLoader() : m_folder(ZelkorAppl::GetModuleDirectory(GetFerrolanResModule())) {

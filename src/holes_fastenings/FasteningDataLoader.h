@@ -66,9 +66,9 @@ public:
   bool GetNutParamByLocation(const std::wstring&, NUT_PARAM&) const { return false; }
   bool GetWasherParamByLocation(const std::wstring&, WASHER_PARAM&) const { return false; }
 
-  // A number of a reference file: a decimal comma reads as a point, the
-  // leading number is taken in the C locale whatever the process's locale
-  // is; anything else (and a value that is not finite) reads as 0.
+  // A number of a reference file: the whole value is one decimal number
+  // (zkapi::TextNumber), a decimal comma read as a point; anything else
+  // ("13мм", "46,0x", " 13") reads as 0, which no size takes.
   static double ReadNumber(std::wstring text);
   // The key of a length: thousandths of a millimetre, never below 0.
   static std::uint32_t KeyOf(double value);

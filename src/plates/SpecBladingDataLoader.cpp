@@ -1,17 +1,16 @@
 #include "plates/SpecBladingDataLoader.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <system_error>
 
 #include "mardune/Converters.h"
 #include "mardune/DataBase.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/debug.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/text_number.h"
 
 namespace {
 
@@ -36,20 +35,6 @@ const TableSource* SourceOf(SpcBladingProfile profile) {
     case bp_ch8240: return &ch8240;
     default: return nullptr;
   }
-}
-
-// A cell that is one decimal number as a whole ("50", "5.5", "-2", "1e3"),
-// '.' the point whatever the process locale; none for anything else ("50mm",
-// " 50", "1,5", "nan", "1e400", "0x32").
-std::optional<double> CellNumber(const char* text) {
-  const std::size_t size = std::strlen(text);
-  if (size == 0 || std::strspn(text, "0123456789.+-eE") != size) return std::nullopt;
-  const char* digits = *text == '+' ? text + 1 : text;
-  if (digits != text && *digits == '-') return std::nullopt;
-  double value = 0;
-  const auto [end, ec] = std::from_chars(digits, text + size, value, std::chars_format::general);
-  if (ec != std::errc() || end != text + size || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 constexpr int kMisfitText = 19030;  // the row, the column, the value and the rule it breaks
@@ -133,7 +118,8 @@ int AddRow(void* user, int columns, char** values, char** columnNames) {
   for (int k = 2; k < columns; ++k) {
     if (!values[k]) continue;
     const std::wstring column = columnNames[k] ? Converters::FromUtf8(columnNames[k]) : std::to_wstring(k + 1);
-    const std::optional<double> value = CellNumber(values[k]);
+    // A cell is one decimal number as a whole ("50mm", " 50", "1,5" are none).
+    const std::optional<double> value = zkapi::TextNumber(values[k]);
     if (!value) {
       target->fault = L"row " + std::to_wstring(target->row) + L" \"" + rowName + L"\", column \"" + column +
                       L"\": \"" + Converters::FromUtf8(values[k]) + L"\" is not a number";

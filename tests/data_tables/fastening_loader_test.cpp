@@ -97,7 +97,7 @@ protected:
 
 TEST_F(FasteningBook, CommaDecimalsFirstTranslationAndCaseBlindNames) {
   fixture.Translation(Translation());
-  fixture.Standard("Bolts", kBolts, Bolt("12,5", "1,75", "40") + Bolt("12.5", "1.25", "45") + Bolt("10", "1,5", "30mm"));
+  fixture.Standard("Bolts", kBolts, Bolt("12,5", "1,75", "40") + Bolt("12.5", "1.25", "45") + Bolt("10", "1,5", "30"));
   FolderBook book(fixture.Folder());
   std::vector<double> diameters;
   book.GetThreadDiameters(L"болт т", diameters);  // another letter case finds the standard
@@ -108,7 +108,7 @@ TEST_F(FasteningBook, CommaDecimalsFirstTranslationAndCaseBlindNames) {
   EXPECT_EQ(steps, (std::vector<double>{1.75, 1.25}));
   std::vector<double> lengths;
   book.GetBoltLengths(bolts, 10, lengths);
-  EXPECT_EQ(lengths, (std::vector<double>{30}));  // the leading number
+  EXPECT_EQ(lengths, (std::vector<double>{30}));
   // "d" translates to the diameter (first entry), never to the length.
   Fastener f;
   EXPECT_TRUE(book.GetBoltByParam(bolts, 12.5, 1.25, 45, f));
@@ -175,6 +175,12 @@ TEST_F(FasteningBook, AKitsFaultyFilesAreToldWithTheirPlace) {
        kBolts + ".xml: line 3: \"Длина стержня\" of \"B12xx\" is not a size above zero: \"x\""},
       {"a negative thread pitch", [&] { fixture.Standard("Bolts", kBolts, Bolt("12", "-1.75", "45")); },
        kBolts + ".xml: line 2: \"Шаг резьбы\" of \"B12x45\" is not a size above zero: \"-1.75\""},
+      // A value is a number as a whole: "10mm" was read as 10, "3,5x" as 3.5.
+      {"a size with a unit after it",
+       [&] { fixture.Standard("Bolts", kBolts, Element("B12", Param("d", "12") + Param("P", "1.75") + Param("l", "40") + Param("k", "10mm") + Param("S", "24") + Param("b", "30"))); },
+       kBolts + ".xml: line 2: \"Высота головки\" of \"B12\" is not a size above zero: \"10mm\""},
+      {"a nut's pitch with letters after it", [&] { fixture.Standard("Nuts", kNuts, Nut("12", "1,75x", "10")); },
+       kNuts + ".xml: line 2: \"Шаг резьбы\" of \"N12x1,75x\" is not a size above zero: \"1,75x\""},
       {"a size missing",
        [&] { fixture.Standard("Bolts", kBolts, good + Element("B12", Param("d", "12") + Param("P", "1.75") + kHead)); },
        kBolts + ".xml: line 3: \"B12\" gives no \"Длина стержня\""},
@@ -258,7 +264,9 @@ TEST_F(FasteningBook, KeysRoundAndClamp) {
   EXPECT_EQ(GetRoundedValue(-1e12, 1000), -2147483647 - 1);
   EXPECT_EQ(GetRoundedValue(std::nan(""), 1000), 0);
   EXPECT_EQ(FasteningDataLoader::KeyOf(-5), 0u);
-  EXPECT_EQ(FasteningDataLoader::ReadNumber(L" 12,5mm"), 12.5);
+  EXPECT_EQ(FasteningDataLoader::ReadNumber(L"12,5"), 12.5);
+  EXPECT_EQ(FasteningDataLoader::ReadNumber(L" 12,5mm"), 0);
+  EXPECT_EQ(FasteningDataLoader::ReadNumber(L"13мм"), 0);
   EXPECT_EQ(FasteningDataLoader::ReadNumber(L"inf"), 0);
   EXPECT_EQ(FasteningDataLoader::ReadNumber(L"abc"), 0);
 }

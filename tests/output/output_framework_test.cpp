@@ -677,6 +677,21 @@ TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
       {"<dxfSettings><layer role=\"inner\" name=\"A,B\" colour=\"2\"/></dxfSettings>", false, "no DXF layer name"},
       {"<dxfSettings><layer role=\"marking\" name=\"\xD0\x9A\xD0\xBE\xD0\xBD\xD1\x82\xD1\x83\xD1\x80\" colour=\"2\"/></dxfSettings>",
        false, "no DXF layer name"},
+      // A number is the whole value ("1e2" was colour 1, "7.5" colour 7), and
+      // a later line may not silently override an earlier one.
+      {"<dxfSettings><layer role=\"outer\" name=\"CUT\" colour=\"1e2\"/></dxfSettings>", false, "line 1: layer \"outer\""},
+      {"<dxfSettings>\n<layer role=\"inner\" name=\"X\" colour=\"7.5\"/></dxfSettings>", false, "line 2: layer \"inner\""},
+      {"<dxfSettings><layer role=\"inner\" name=\"X\" colour=\" 7\"/></dxfSettings>", false, "colour \" 7\""},
+      {"<dxfSettings>\n<marking height=\"10mm\"/></dxfSettings>", false, "line 2: marking"},
+      {"<dxfSettings>\n<layer role=\"outer\" name=\"CUT\" colour=\"7\"/>\n<layer role=\"outer\" name=\"B\" colour=\"5\"/>"
+       "</dxfSettings>",
+       false, "line 3: layer \"outer\": the role is given on line 2 already"},
+      {"<dxfSettings>\n<layer role=\"outer\" name=\"CUT\" colour=\"7\"/>\n<layer role=\"inner\" name=\"cut\" colour=\"1\"/>"
+       "</dxfSettings>",
+       false, "line 3: layer \"inner\": its layer cut has the colour 7 on line 2"},
+      {"<dxfSettings><layer role=\"outer\" name=\"CUT\" colour=\"2\"/><layer role=\"inner\" name=\"CUT\" colour=\"2\"/>"
+       "<marking height=\"5\"/></dxfSettings>",
+       true, ""},
   };
   for (const Case& c : cases) {
     const auto path = folder / "settings.xml";
@@ -688,7 +703,8 @@ TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
     if (c.read && std::string(c.text).find("CUT") != std::string::npos) {
       EXPECT_EQ(settings.outer.name, "CUT");
       EXPECT_EQ(settings.outer.colour, 2);
-      EXPECT_EQ(settings.inner.name, "HOLES");  // not given: the default
+      if (std::string(c.text).find("inner") == std::string::npos)
+        EXPECT_EQ(settings.inner.name, "HOLES");  // not given: the default
       EXPECT_EQ(settings.textHeight, 5);
     }
   }
@@ -700,7 +716,8 @@ TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
 
 // A template's sheet holds the frame and the title block across (20 + 185
 // + 5 mm: A4 upright, not A5); a narrower one was taken and its drawings
-// written with the title block half off the sheet.
+// written with the title block half off the sheet. Its sizes are decimal
+// numbers as a whole: "0x1A4" was read as 420, "297,5" as 297, "420mm" as 420.
 TEST_F(OutputFiles, TemplateGivesASheetThatHoldsTheTitleBlockOrIsRefused) {
   const struct {
     const char* text;
@@ -709,12 +726,17 @@ TEST_F(OutputFiles, TemplateGivesASheetThatHoldsTheTitleBlockOrIsRefused) {
       {"<drawingTemplate width=\"594\" height=\"420\" organisation=\"Works\"/>", true},
       {"<drawingTemplate width=\"210\" height=\"297\"/>", true},
       {"<drawingTemplate width=\"2000\" height=\"100\"/>", true},
+      {"<drawingTemplate width=\"1e3\" height=\"297.5\"/>", true},
       {"<drawingTemplate width=\"209.9\" height=\"297\"/>", false},
       {"<drawingTemplate width=\"148\" height=\"210\"/>", false},
       {"<drawingTemplate width=\"100\" height=\"100\"/>", false},
       {"<drawingTemplate width=\"420\" height=\"99\"/>", false},
       {"<drawingTemplate width=\"2001\" height=\"297\"/>", false},
       {"<drawingTemplate/>", false},
+      {"<drawingTemplate width=\"0x1A4\" height=\"297\"/>", false},
+      {"<drawingTemplate width=\"420\" height=\"297,5\"/>", false},
+      {"<drawingTemplate width=\"420mm\" height=\"297\"/>", false},
+      {"<drawingTemplate width=\" 420\" height=\"297\"/>", false},
   };
   for (const auto& c : cases) {
     const auto path = folder / "template.xml";
@@ -722,7 +744,9 @@ TEST_F(OutputFiles, TemplateGivesASheetThatHoldsTheTitleBlockOrIsRefused) {
     drawing::SheetFormat format;
     std::string error;
     EXPECT_EQ(drawing::ReadTemplate(path.wstring(), format, error), c.read) << c.text;
+    if (c.read) EXPECT_GE(format.width, 210);
     if (!c.read) EXPECT_NE(error.find("210 to 2000 mm by 100 to 2000 mm"), std::string::npos) << error;
+    if (!c.read) EXPECT_EQ(error.rfind("line 1: width \"", 0), 0u) << error;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "scratch_folder.h"
 #include "zkapi/files.h"
+#include "zkapi/text_number.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,30 @@ TEST_F(OutsideFile, LimitsAreToldInMegabytes) {
   EXPECT_EQ(error, "it is larger than 1 MB");
   EXPECT_TRUE(zkapi::ReadOutsideFile(Path("big"), 2u << 20, content, error)) << error;
   EXPECT_EQ(content.size(), (1u << 20) + 1);
+}
+
+// A number in a file is the whole text or none: a unit, a decimal comma, a
+// hexadecimal prefix or a blank was cut off and the rest taken ("13mm" as 13,
+// "0x1A4" as 420, "297,5" as 297, colour "1e2" as 1).
+TEST(TextNumber, TheWholeTextIsTheNumberOrNone) {
+  struct Case {
+    const char* text;
+    std::optional<double> number;
+    std::optional<long> whole;
+  };
+  const Case cases[] = {
+      {"50", 50.0, 50},        {"-2", -2.0, -2},        {"+3", 3.0, 3},           {"5.5", 5.5, std::nullopt},
+      {"1e2", 100.0, std::nullopt}, {".5", 0.5, std::nullopt}, {"", std::nullopt, std::nullopt},
+      {"13mm", std::nullopt, std::nullopt}, {"297,5", std::nullopt, std::nullopt},
+      {"0x1A4", std::nullopt, std::nullopt}, {" 7", std::nullopt, std::nullopt}, {"7 ", std::nullopt, std::nullopt},
+      {"+-2", std::nullopt, std::nullopt},  {"++2", std::nullopt, std::nullopt}, {"-", std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},  {"inf", std::nullopt, std::nullopt}, {"1e400", std::nullopt, std::nullopt},
+      {"1e", std::nullopt, std::nullopt},   {"99999999999999999999", 1e20, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zkapi::TextNumber(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(zkapi::TextWholeNumber(c.text), c.whole) << '"' << c.text << '"';
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include <pugixml.hpp>
@@ -19,6 +21,7 @@
 #include "gemkern/SolidMaker.h"
 #include "zkapi/builders.h"
 #include "zkapi/files.h"
+#include "zkapi/text_number.h"
 
 BaseShapeDocEditor::BaseShapeDocEditor(IZelkorDocument3DPtr doc) : m_doc(std::move(doc)) {}
 
@@ -200,17 +203,20 @@ bool ReadTemplate(const std::wstring& path, SheetFormat& format, std::string& er
     return false;
   }
   const pugi::xml_node root = xml.child("drawingTemplate");
-  const double width = root.attribute("width").as_double(0), height = root.attribute("height").as_double(0);
+  const std::string width = root.attribute("width").as_string(), height = root.attribute("height").as_string();
+  const std::optional<double> w = zkapi::TextNumber(width), h = zkapi::TextNumber(height);
   // The sheet holds the frame and the title block across (A4 upright does).
   constexpr double kLeastWidth = kFrameLeft + kTitleWidth + kFrameMargin, kLeastHeight = 100, kMost = 2000;
   static_assert(kLeastWidth == 210, "the reason below gives the least width");
-  if (!root || !(width >= kLeastWidth && width <= kMost) || !(height >= kLeastHeight && height <= kMost)) {
-    error = "it gives no sheet of 210 to 2000 mm by 100 to 2000 mm (<drawingTemplate width=... height=...>; the "
+  if (!root || !w || !h || !(*w >= kLeastWidth && *w <= kMost) || !(*h >= kLeastHeight && *h <= kMost)) {
+    error = "line " + std::to_string(zkapi::TextLine(content, root.offset_debug())) + ": width \"" + width +
+            "\", height \"" + height +
+            "\" give no sheet of 210 to 2000 mm by 100 to 2000 mm (<drawingTemplate width=... height=...>; the "
             "frame and the title block take 210 mm across)";
     return false;
   }
-  format.width = width;
-  format.height = height;
+  format.width = *w;
+  format.height = *h;
   format.organisation = Converters::FromUtf8(root.attribute("organisation").as_string());
   return true;
 }

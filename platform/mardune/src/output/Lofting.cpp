@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -19,6 +21,7 @@
 #include "mardune/PlateOperations.h"
 #include "zkapi/builders.h"
 #include "zkapi/files.h"
+#include "zkapi/text_number.h"
 
 namespace {
 
@@ -52,6 +55,12 @@ bool IsDxfLayerName(const std::string& name) {
   });
 }
 
+// A layer name as readers compare them: letters in one case.
+std::string FoldedName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+  return name;
+}
+
 }  // namespace
 
 bool ReadSettings(const std::wstring& path, DxfSettings& settings, std::string& error) {
@@ -64,30 +73,47 @@ bool ReadSettings(const std::wstring& path, DxfSettings& settings, std::string& 
     error = "it is no DXF settings file (<dxfSettings>)";
     return false;
   }
+  const auto lineOf = [&](const pugi::xml_node& node) { return "line " + std::to_string(zkapi::TextLine(content, node.offset_debug())); };
+  std::map<std::string, pugi::xml_node> roles, names;  // the line that gave each role, each layer name
   for (const pugi::xml_node layer : root.children("layer")) {
     const std::string role = layer.attribute("role").as_string();
     output::DxfLayer* target = role == "outer" ? &settings.outer : role == "inner" ? &settings.inner
                                : role == "marking" ? &settings.marking : nullptr;
     const std::string name = layer.attribute("name").as_string();
-    const int colour = layer.attribute("colour").as_int(-1);
-    if (!target || name.empty() || colour < 1 || colour > 255) {
-      error = "layer \"" + role + "\": a role outer, inner or marking, a name and a colour 1 to 255 are needed";
+    const std::optional<long> colour = zkapi::TextWholeNumber(layer.attribute("colour").as_string());
+    const std::string where = lineOf(layer) + ": layer \"" + role + "\": ";
+    if (!target || name.empty() || !colour || *colour < 1 || *colour > 255) {
+      error = where + "a role outer, inner or marking, a name and a colour 1 to 255 are needed (colour \"" +
+              layer.attribute("colour").as_string() + "\")";
       return false;
     }
     if (!IsDxfLayerName(name)) {
-      error = "layer \"" + role + "\": its name is no DXF layer name (at most 31 letters, digits, $, - and _)";
+      error = where + "its name is no DXF layer name (at most 31 letters, digits, $, - and _)";
+      return false;
+    }
+    // A later line would silently override an earlier one: a role takes one
+    // layer, and a layer (its name as readers compare it) has one colour.
+    if (const auto [first, added] = roles.emplace(role, layer); !added) {
+      error = where + "the role is given on " + lineOf(first->second) + " already";
+      return false;
+    }
+    const auto [first, added] = names.emplace(FoldedName(name), layer);
+    if (const long before = first->second.attribute("colour").as_int(); !added && before != *colour) {
+      error = where + "its layer " + name + " has the colour " + std::to_string(before) + " on " +
+              lineOf(first->second) + ": a layer has one colour";
       return false;
     }
     target->name = name;
-    target->colour = colour;
+    target->colour = static_cast<int>(*colour);
   }
   if (const pugi::xml_node marking = root.child("marking")) {
-    const double height = marking.attribute("height").as_double(0);
-    if (!(height > 0 && height <= 1000)) {
-      error = "marking: a text height above 0 and up to 1000 is needed";
+    const std::optional<double> height = zkapi::TextNumber(marking.attribute("height").as_string());
+    if (!height || !(*height > 0 && *height <= 1000)) {
+      error = lineOf(marking) + ": marking: a text height above 0 and up to 1000 is needed (height \"" +
+              marking.attribute("height").as_string() + "\")";
       return false;
     }
-    settings.textHeight = height;
+    settings.textHeight = *height;
   }
   return true;
 }

@@ -93,6 +93,9 @@ std::wstring Message(int id, const std::wstring& name) { return ZelkorAppl::Form
 constexpr int kKitFaultsText = 13619;
 // The fault of a designation or part-library id holding a control character.
 constexpr int kControlCharacterText = 18740;
+// The faults of a thread no bolt or nut can have.
+constexpr int kThreadAboveLengthText = 19060;
+constexpr int kPitchNotBelowThreadText = 19061;
 
 // The fields a fixed parameter name fills, per kind.
 struct Field {
@@ -129,13 +132,24 @@ double KeyDiameter(const NUT_PARAM& r) { return r.threadDiameter; }
 double KeyDiameter(const WASHER_PARAM& r) { return r.fasteningDiam; }
 double KeyDiameter(const SPLIT_WASHER_PARAM& r) { return r.fasteningDiam; }
 
-// A washer's bore clears the fastener it is for (BoreFault); bolts and nuts
-// have no bore to check.
-std::optional<std::wstring> BoreFault(const BOLT_PARAM&) { return std::nullopt; }
-std::optional<std::wstring> BoreFault(const NUT_PARAM&) { return std::nullopt; }
+// Sizes a record may not have beyond its part's body (PartSizeFault): a
+// thread pitch not below the thread diameter, a bolt's thread longer than
+// the bolt, a washer's bore that does not clear its fastener (BoreFault).
+std::optional<std::wstring> PitchFault(double pitch, double diameter) {
+  if (pitch < diameter) return std::nullopt;
+  return ZelkorAppl::FormatText(LoadStr(kPitchNotBelowThreadText),
+                                {zkhost::FormatParamValue(pitch), zkhost::FormatParamValue(diameter)});
+}
+std::optional<std::wstring> RecordFault(const BOLT_PARAM& r) {
+  if (r.threadLength > r.length)
+    return ZelkorAppl::FormatText(LoadStr(kThreadAboveLengthText),
+                                  {zkhost::FormatParamValue(r.threadLength), zkhost::FormatParamValue(r.length)});
+  return PitchFault(r.threadStep, r.threadDiameter);
+}
+std::optional<std::wstring> RecordFault(const NUT_PARAM& r) { return PitchFault(r.threadStep, r.threadDiameter); }
 template <class Washer>
-std::optional<std::wstring> BoreFault(const Washer& r) {
-  return ::BoreFault(r.innerDiam, r.fasteningDiam);
+std::optional<std::wstring> RecordFault(const Washer& r) {
+  return BoreFault(r.innerDiam, r.fasteningDiam);
 }
 
 // Reads one record's fields from an element of a standard file by the
@@ -328,7 +342,7 @@ void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill)
       // Sizes that are each above zero may still make no part.
       std::optional<std::wstring> why;
       if (fault.empty()) why = PartSizeFault(PartsOf({MakeFastener(record, true)}).front());
-      if (fault.empty() && !why) why = BoreFault(record);
+      if (fault.empty() && !why) why = RecordFault(record);
       if (why)
         fault = PlaceIn(file, element.offset_debug()) + L": \"" + record.designation + L"\": " + *why;
       entry.second.emplace(KeyOf(KeyDiameter(record)), record);

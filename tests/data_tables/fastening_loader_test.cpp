@@ -210,6 +210,13 @@ TEST_F(FasteningBook, AKitsFaultyFilesAreToldWithTheirPlace) {
                           Element("W12", Param("d", "12") + Param("s", "3") + Param("d1", "12") + Param("D", "30")));
        },
        kWashers + ".xml: line 2: \"W12\": "},
+      {"a thread longer than its bolt",
+       [&] { fixture.Standard("Bolts", kBolts, Element("B12", Param("d", "12") + Param("P", "1.75") + Param("l", "25") + kHead)); },
+       kBolts + ".xml: line 2: \"B12\": "},
+      {"a bolt's pitch as wide as its thread", [&] { fixture.Standard("Bolts", kBolts, Bolt("12", "12", "40")); },
+       kBolts + ".xml: line 2: \"B12x40\": "},
+      {"a nut's pitch wider than its thread", [&] { fixture.Standard("Nuts", kNuts, Nut("12", "30", "10")); },
+       kNuts + ".xml: line 2: \"N12x30\": "},
       // A part's designation and part-library id are each one line of the
       // fastening's record: a line break in one would shift the others'.
       {"a designation holding a line break",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <locale>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <pugixml.hpp>
@@ -22,6 +23,7 @@ constexpr int kMalformedFileText = 14120;   // the file, the reason and the byte
 constexpr int kUnreadableFileText = 14121;  // the file and the reason
 constexpr int kBadDensityText = 14123;      // the file, the line, the material, the value and the bounds
 constexpr int kNoDensityText = 14125;       // the file, the line and the material
+constexpr int kRepeatedMaterialText = 19062;  // the file, the line, the material and its first line
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
@@ -64,10 +66,20 @@ std::optional<double> Density(const pugi::xml_node& node, const std::wstring& ma
 InsulationType ReadType(const pugi::xml_node& node, const pugi::xml_attribute& typeName, const Source& source) {
   InsulationType type{Text(typeName), {}, {}};
   auto& [name, materials, knots] = type;
+  std::map<std::wstring, long long> lines;  // the line that gave each material of the type
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (Named(child, "insulation_material")) {
       pugi::xml_attribute material = child.attribute("materialName");
       if (material.empty()) continue;
+      // A material is chosen by its name: a repeat, of another density,
+      // would be offered and then given the first one's.
+      const auto [first, added] = lines.emplace(Text(material), source.LineOf(child));
+      if (!added) {
+        ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kRepeatedMaterialText),
+                                                 {source.path, std::to_wstring(source.LineOf(child)), first->first,
+                                                  std::to_wstring(first->second)}));
+        continue;
+      }
       if (const std::optional<double> density = Density(child, Text(material), source))
         materials.emplace_back(Text(material), *density);
     } else if (Named(child, "insulation_knot")) {

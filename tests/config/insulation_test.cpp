@@ -84,6 +84,8 @@ TEST_F(ConfigTest, ReadingTwiceAppendsTheTypesAgain) {
 // A density none a material has (no number, not above zero, one written in
 // g/cm3 rather than kg/m3), or none at all, is reported, one error a
 // material, and its material is not offered; the others of its type are.
+// So is a material given a second time (М-125 of 250): it was offered and
+// then given the first one's density.
 TEST_F(ConfigTest, AMaterialOfNoUsableDensityIsReportedAndLeftOut) {
   InsulationTypesParam table;
   EXPECT_TRUE(table.InitByPath(InsulationFixture("bad_density")));
@@ -96,7 +98,8 @@ TEST_F(ConfigTest, AMaterialOfNoUsableDensityIsReportedAndLeftOut) {
       EXPECT_NE(name, left);
   }
   EXPECT_EQ(materials.size(), 5u);
-  EXPECT_EQ(app->Errors().size(), 5u);
+  EXPECT_EQ(materials.front(), std::make_pair(std::wstring(L"Маты прошивные М-125"), 125.0));
+  EXPECT_EQ(app->Errors().size(), 6u);
 }
 
 TEST_F(ConfigTest, AMalformedFileAddsNothingAndIsReported) {

@@ -380,6 +380,12 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18921, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a blading table's row whose piece does not fit: the row, its name, the column, the value and the rule
       {19030, {42LL, std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42")}},
+      // a fastener book's bolt whose thread is longer than it, or whose pitch is not below its thread
+      {19060, {std::wstring(L"42"), std::wstring(L"55")}},
+      {19061, {std::wstring(L"42"), std::wstring(L"22")}},
+      // an insulation material given twice in its type: the file, the line, the material, its first line
+      {19062, {std::wstring(L"InsulationData.xml"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"),
+               std::wstring(L"7")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -928,6 +928,84 @@ TEST_F(OutputFiles, MassOfOneTimesTheCountGivesTheRowsMass) {
   EXPECT_EQ(csv.substr(csv.rfind(",") + 1), "\"" + total + "\"\n") << csv;
 }
 
+// Each row's length and masses are written in the units and to the
+// rounding its object's settings chose, the length left out where they do
+// not pass it, and the column captions name the unit. One bar of 1234.5678
+// mm and 4.6478 kg, two pieces (9.2956 kg), against figures worked by hand.
+TEST_F(OutputFiles, LengthAndMassAreWrittenInTheUnitsAndRoundingOfTheSettings) {
+  struct Case {
+    SpcUnits units;  // length passed, unit, rounding; mass unit, rounding
+    const char* lengthCaption;
+    const char* massCaption;  // of one; the position's is "Mass, <unit>"
+    const char* length;
+    const char* massOfOne;
+    const char* mass;  // the position's, and the total's
+  };
+  const Case cases[] = {
+      {{true, 1, 4, 1, 7}, "Length, mm", "Mass of one, kg", "1235", "4.65", "9.30"},  // the defaults
+      {{true, 1, 1, 1, 1}, "Length, mm", "Mass of one, kg", "1234.5678", "4.6478", "9.2956"},  // no rounding
+      {{true, 1, 8, 1, 4}, "Length, mm", "Mass of one, kg", "1234.568", "4.6", "9"},  // 4.6 x 2 gives 9, 5 x 2 not
+      {{true, 0, 2, 1, 2}, "Length, m", "Mass of one, kg", "1.2", "4.65", "9.3"},
+      {{true, 2, 3, 1, 7}, "Length, cm", "Mass of one, kg", "123.5", "4.65", "9.30"},
+      {{true, 3, 6, 1, 7}, "Length, dm", "Mass of one, kg", "10", "4.65", "9.30"},
+      {{true, 1, 5, 0, 8}, "Length, mm", "Mass of one, t", "1235", "0.0046", "0.009"},  // 0.005 x 2 gives 0.010
+      {{false, 0, 2, 0, 8}, "Length, m", "Mass of one, t", "", "0.0046", "0.009"},      // the length not passed
+  };
+  for (const Case& c : cases) {
+    std::vector<spc::TableSection> table(1);
+    table[0].name = L"Parts";
+    SpcRow row;
+    row.designation = row.name = L"Bar";
+    row.material = L"C245";
+    row.quantity = 2;
+    row.length = 1234.5678;
+    row.mass = 4.6478;
+    row.units = c.units;
+    table[0].positions.push_back({1, row});
+    std::string error;
+    ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
+    const std::string csv = test_files::FileBytes(folder / "spec.csv");
+    const std::string unit = std::string(c.massCaption).substr(std::string("Mass of one, ").size());
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), std::string("\"Pos.\",\"Designation\",\"Name\",\"Material\",\"Qty\",\"") +
+                                                  c.lengthCaption + "\",\"" + c.massCaption + "\",\"Mass, " + unit + "\"")
+        << csv;
+    EXPECT_NE(csv.find(std::string("\"1\",\"Bar\",\"Bar\",\"C245\",\"2\",\"") + c.length + "\",\"" + c.massOfOne +
+                       "\",\"" + c.mass + "\"\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_EQ(csv.substr(csv.rfind(',') + 1), "\"" + std::string(c.mass) + "\"\n") << csv;
+  }
+}
+
+// Rows of other units in one table: each cell names its unit and the
+// captions none; the total, summed unrounded, is in kg to 0.01 kg. Rows of
+// one unit but other roundings: the total to the finest of them.
+TEST_F(OutputFiles, RowsOfOtherUnitsNameTheirUnitsInTheirCells) {
+  const auto bar = [](const wchar_t* name, SpcUnits units) {
+    SpcRow row;
+    row.designation = row.name = name;
+    row.length = 1234.5678;
+    row.mass = 4.6478;
+    row.units = units;
+    return row;
+  };
+  std::vector<spc::TableSection> table(1);
+  table[0].positions = {{1, bar(L"A", {true, 0, 2, 0, 8})}, {2, bar(L"B", {true, 1, 4, 1, 7})}};
+  std::string error;
+  ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
+  std::string csv = test_files::FileBytes(folder / "spec.csv");
+  EXPECT_NE(csv.find("\"Qty\",\"Length\",\"Mass of one\",\"Mass\"\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\"A\",\"\",\"1\",\"1.2 m\",\"0.005 t\",\"0.005 t\"\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\"B\",\"\",\"1\",\"1235 mm\",\"4.65 kg\",\"4.65 kg\"\n"), std::string::npos) << csv;
+  EXPECT_EQ(csv.substr(csv.rfind(',') + 1), "\"9.30 kg\"\n") << csv;
+
+  table[0].positions = {{1, bar(L"A", {true, 1, 4, 1, 4})}, {2, bar(L"B", {true, 1, 4, 1, 2})}};
+  ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
+  csv = test_files::FileBytes(folder / "spec.csv");
+  EXPECT_NE(csv.find("\"A\",\"\",\"1\",\"1235\",\"5\",\"5\"\n"), std::string::npos) << csv;
+  EXPECT_EQ(csv.substr(csv.rfind(',') + 1), "\"9.3\"\n") << csv;
+}
+
 // ---- dimensions
 
 namespace {

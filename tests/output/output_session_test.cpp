@@ -1130,14 +1130,45 @@ TEST_F(OutputSession, BarsEqualToATenthOfAMillimetreAreOnePosition) {
 
 // The specification's section rows are named in the interface language
 // (the sections are known by their numbers): a beam and a plate are listed
-// under "Parts" in English and under "Детали" in Russian.
-TEST_F(OutputSession, SpecificationSectionsAreNamedInTheInterfaceLanguage) {
+// under "Parts" in English and under "Детали" in Russian. Each row is
+// written in the units its object's settings chose when it was made: an
+// angle of 1234.5678 mm and 4.6528 kg made after the settings asked for m
+// to 0.1 and t to 0.001 is 1.2 m and 0.005 t beside the beam's 6000 mm
+// (the cells then name their units, in the interface language), and alone
+// "1.2" under "Length, m"; with "Pass the length" off its length is left
+// out (a 2000 mm angle then made), the total summed unrounded (0.0122 t).
+TEST_F(OutputSession, SpecificationSectionsAndUnitsAreNamedInTheInterfaceLanguage) {
   Run("select 1\nselect add 2\ncommand SPC_WIZZARD\nselect none\nexport specification en.csv\n"
-      "language ru\nexport specification ru.csv\n");
+      "language ru\nexport specification ru.csv\nlanguage en\n"
+      "dialog set cb_unitLength m\ndialog set cb_roundLength \"To 0.1\"\ndialog set cb_unitMass t\n"
+      "dialog set cb_roundMass \"To 0.001\"\ndialog press pb_ok\ncommand CONFIGURATION_COMMAND\n"
+      "command METALL_BY_TWO_POINTS_COMMAND\npick point 0 1000 0\npick point 1234.5678 1000 0\nenter\nesc\n"
+      "select 5\ncommand SPC_WIZZARD\nselect none\nexport specification mixed.csv\n"
+      "language ru\nexport specification mixed_ru.csv\nlanguage en\ndelete 1\nexport specification metres.csv\n"
+      "dialog set cb_length off\ndialog press pb_ok\ncommand CONFIGURATION_COMMAND\n"
+      "command METALL_BY_TWO_POINTS_COMMAND\npick point 0 2000 0\npick point 2000 2000 0\nenter\nesc\n"
+      "select 3\nselect add 5\ncommand SPC_WIZZARD\nselect none\nexport specification off.csv\n");
   const std::string en = test_files::FileBytes(folder / "en.csv"), ru = test_files::FileBytes(folder / "ru.csv");
   EXPECT_NE(en.find("\"\",\"Parts\"\n"), std::string::npos) << en;
   EXPECT_EQ(en.find("Детали"), std::string::npos) << en;
   EXPECT_NE(ru.find("\"\",\"Детали\"\n"), std::string::npos) << ru;
+  EXPECT_NE(ru.find("\"Длина, мм\",\"Масса ед., кг\",\"Масса, кг\"\n"), std::string::npos) << ru;
+
+  const std::string angle = "\"Уголок 50x50x5 ГОСТ 8509-93\",\"Уголок 50x50x5 ГОСТ 8509-93\",\"С245\",\"1\",";
+  const std::string mixed = test_files::FileBytes(folder / "mixed.csv");
+  EXPECT_NE(mixed.find("\"Qty\",\"Length\",\"Mass of one\",\"Mass\"\n"), std::string::npos) << mixed;
+  EXPECT_NE(mixed.find("\"1\",\"6000 mm\",\"197.41 kg\",\"197.41 kg\"\n"), std::string::npos) << mixed;
+  EXPECT_NE(mixed.find(angle + "\"1.2 m\",\"0.005 t\",\"0.005 t\"\n"), std::string::npos) << mixed;
+  EXPECT_NE(mixed.find("\"Total\",\"\",\"\",\"\",\"\",\"\",\"202.07 kg\"\n"), std::string::npos) << mixed;
+  const std::string mixedRu = test_files::FileBytes(folder / "mixed_ru.csv");
+  EXPECT_NE(mixedRu.find(angle + "\"1.2 м\",\"0.005 т\",\"0.005 т\"\n"), std::string::npos) << mixedRu;
+  const std::string metres = test_files::FileBytes(folder / "metres.csv");
+  EXPECT_NE(metres.find("\"Length, m\",\"Mass of one, t\",\"Mass, t\"\n"), std::string::npos) << metres;
+  EXPECT_NE(metres.find(angle + "\"1.2\",\"0.005\",\"0.005\"\n"), std::string::npos) << metres;
+  const std::string off = test_files::FileBytes(folder / "off.csv");
+  EXPECT_NE(off.find("\"1\",\"1.2\",\"0.005\",\"0.005\"\n"), std::string::npos) << off;
+  EXPECT_NE(off.find("\"1\",\"\",\"0.008\",\"0.008\"\n"), std::string::npos) << off;  // 2000 mm, 7.5376 kg
+  EXPECT_NE(off.find("\"Total\",\"\",\"\",\"\",\"\",\"\",\"0.012\"\n"), std::string::npos) << off;
 }
 
 namespace {

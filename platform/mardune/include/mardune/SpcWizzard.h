@@ -20,6 +20,22 @@ class ShapeMng;
 // The kind of the host's specification objects (zkapi/specification.h).
 inline constexpr const wchar_t* SPCOBJECT_GUID = zkapi::kSpecificationObjectKind;
 
+// How a row's length and mass are written in the table: the specification
+// settings of its object when the wizard listed it (a row kept without them
+// is written as the defaults say: mm to 1 mm, kg to 0.01 kg). Codes are
+// those of the settings: length units 0 m, 1 mm, 2 cm, 3 dm; mass units 0 t,
+// 1 kg; rounding 1 none, 2 to 0.1, 3 to 0.5, 4 to 1, 5 to 5, 6 to 10,
+// 7 to 0.01, 8 to 0.001 of the unit. A code outside these reads as the
+// default.
+struct SpcUnits {
+  bool lengthAdd = true;  // the length is written at all
+  std::int32_t lengthUnit = 1;
+  std::uint32_t lengthRounding = 4;
+  std::int32_t massUnit = 1;
+  std::uint32_t massRounding = 7;
+  bool operator==(const SpcUnits&) const = default;
+};
+
 // One object of the specification. Mass in kg, length in mm (0: none).
 struct SpcRow {
   std::wstring designation;
@@ -38,6 +54,7 @@ struct SpcRow {
   // The user length property the row's length was read from (empty: none).
   std::wstring lengthLibrary;
   std::int64_t lengthProperty = 0;
+  SpcUnits units;
 };
 
 namespace spc {
@@ -53,6 +70,12 @@ inline constexpr const wchar_t* kSource = zkapi::kSpecificationSourceKey;
 inline constexpr const wchar_t* kShape = zkapi::kSpecificationShapeKey;
 inline constexpr const wchar_t* kLengthLibrary = L"lengthLibrary";
 inline constexpr const wchar_t* kLengthProperty = zkapi::kSpecificationLengthPropertyKey;
+// The row's SpcUnits.
+inline constexpr const wchar_t* kLengthAdd = L"lengthAdd";
+inline constexpr const wchar_t* kLengthUnit = L"lengthUnit";
+inline constexpr const wchar_t* kLengthRounding = L"lengthRounding";
+inline constexpr const wchar_t* kMassUnit = L"massUnit";
+inline constexpr const wchar_t* kMassRounding = L"massRounding";
 // The body attribute (ZelkorAppl::SetStrAttrToBody) that names a standard
 // product (a bolt, a nut, a washer) with its size: its row's designation.
 inline constexpr const wchar_t* kDesignationAttribute = L"designation";
@@ -63,8 +86,9 @@ inline constexpr const wchar_t* kDesignationAttribute = L"designation";
 // property when the body has one above zero, else the part's real length:
 // the solid's extent along the X axis of a straight part's own system, a
 // curved profile's path, a belt's strip, a sheet's longer side (a bent surface plate's laid flat); else 0), mass (the body's
-// volume at the density of its mass calculation), shape and the section of
-// the specification settings (the default section when empty).
+// volume at the density of its mass calculation), shape, and the section
+// (the default section when empty) and units of the specification settings
+// (the defaults without settings).
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,
                  const std::wstring& propLibrary, std::int64_t userLengthId);
 // The part's real length as RowOfBody reads it, without the user property.
@@ -122,11 +146,15 @@ struct TableSection {
 // Sections in the order the specification lists them, then rows of unknown
 // sections; positions numbered 1, 2, ... through the whole table.
 std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIObjectPtr& part);
+// In kg: the sum of the pieces' unrounded masses.
 double TotalMass(const std::vector<TableSection>& table);
 
 // CSV (UTF-8, comma separated, texts quoted) or PDF (A4 pages) by the file's
-// extension (.csv, .pdf; another extension is refused). False and a reason
-// when the file cannot be written.
+// extension (.csv, .pdf; another extension is refused). Each position's
+// length and masses are written as its row's units say, the total mass in
+// the rows' mass unit; a column whose rows share a unit names it in its
+// caption, else each of its cells names its own. False and a reason when
+// the file cannot be written.
 bool WriteTable(const std::vector<TableSection>& table, const std::filesystem::path& path, std::string& error);
 // The longer side of the tightest box round a flat body's outline (the
 // length of a sheet whose parameters give none), of a surface plate bent

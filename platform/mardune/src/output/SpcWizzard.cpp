@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -39,7 +40,7 @@ namespace {
 
 constexpr int kNoNewObjectText = 31510;
 // Column captions of the table and the caption of rows of no known section.
-constexpr int kFirstColumnText = 31720;  // 31720 to 31727
+constexpr int kFirstColumnText = 31720;  // 31720 to 31724, then those naming units
 constexpr int kOtherSectionText = 31728;
 constexpr int kTotalText = 31729;
 
@@ -207,6 +208,29 @@ void CountPieces(const IBodyPtr& body, const IModelObjectPtr& object, SpcRow& ro
   }
 }
 
+// A code of the settings as a row keeps it (the fallback when it keeps
+// none); a value that is no whole number 0 to 8 is a code no list holds.
+std::uint32_t CodeOr(const IUserParametersPtr& record, const wchar_t* key, std::uint32_t fallback) {
+  if (!record || !record->GetParam(key)) return fallback;
+  const double code = ParamOr<double>(record, key, -1.0);
+  return code >= 0 && code <= 8 && code == std::floor(code) ? static_cast<std::uint32_t>(code) : 0xFFFFFFFFu;
+}
+
+SpcUnits UnitsOfSettings(const SpcSyncParamStruct& settings) {
+  return {settings.m_lengthAdd, settings.m_thicknessLengthUnit, settings.m_rounding, settings.m_massUnit,
+          settings.m_roundingMass};
+}
+
+// A row kept without units has the defaults.
+SpcUnits UnitsOfRecord(const IUserParametersPtr& record) {
+  const SpcUnits kept;
+  return {ParamOr<bool>(record, kLengthAdd, kept.lengthAdd),
+          static_cast<std::int32_t>(CodeOr(record, kLengthUnit, static_cast<std::uint32_t>(kept.lengthUnit))),
+          CodeOr(record, kLengthRounding, kept.lengthRounding),
+          static_cast<std::int32_t>(CodeOr(record, kMassUnit, static_cast<std::uint32_t>(kept.massUnit))),
+          CodeOr(record, kMassRounding, kept.massRounding)};
+}
+
 }  // namespace
 
 double SheetLength(const IBodyPtr& body) {
@@ -274,6 +298,7 @@ SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, 
   if (std::isfinite(density) && density > 0.0) row.mass = VolumeOf(body) * density * 1e-6;  // mm3, g/cm3 -> kg
   CountPieces(body, object, row);
   if (const auto solid = zkapi::GetBodySolid(body)) row.shape = ShapeOf(*solid);
+  if (settings) row.units = UnitsOfSettings(settings->GetSpcParams());
   row.section = settings ? settings->GetSectionNum() : 0xFFFFFFFFu;
   if (row.section == 0xFFFFFFFFu) row.section = defaultSection;
   row.source = {object->GetRef().object, static_cast<std::int32_t>(body->GetResultNumber())};
@@ -299,6 +324,7 @@ std::vector<SpcRow> ReadRows(const IPartPtr& part) {
     row.shape = ParamOr<std::vector<double>>(record, kShape, {});
     row.lengthLibrary = ParamOr<std::wstring>(record, kLengthLibrary, L"");
     row.lengthProperty = zkapi::SpecificationLengthProperty(*record);
+    row.units = UnitsOfRecord(record);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -377,6 +403,11 @@ bool WriteRow(const IPartPtr& part, const SpcRow& row, RowObjects& rows) {
   record->SetParam(kShape, row.shape);
   record->SetParam(kLengthLibrary, row.lengthLibrary);
   record->SetParam(kLengthProperty, static_cast<double>(row.lengthProperty));
+  record->SetParam(kLengthAdd, row.units.lengthAdd);
+  record->SetParam(kLengthUnit, row.units.lengthUnit);
+  record->SetParam(kLengthRounding, static_cast<std::int32_t>(row.units.lengthRounding));
+  record->SetParam(kMassUnit, row.units.massUnit);
+  record->SetParam(kMassRounding, static_cast<std::int32_t>(row.units.massRounding));
   if (!object->SetParameters(record)) return false;
   if (made) {
     object->SetName(row.designation);
@@ -515,40 +546,150 @@ double TotalMass(const std::vector<TableSection>& table) {
 
 namespace {
 
-std::wstring Fixed(double value, int decimals) {
-  if (!(std::isfinite(value))) return {};
-  return Converters::FromUtf8(output::FormatNumber(value, decimals));
+// Lengths and masses in the units of the settings, by their codes:
+// millimetres in a length unit (m, mm, cm, dm), kilograms in a mass unit
+// (t, kg), and the texts naming them.
+constexpr double kMillimetresIn[] = {1000, 1, 10, 100};
+constexpr int kLengthUnitText[] = {30623, 30622, 30624, 30625};
+constexpr double kKilogramsIn[] = {1000, 1};
+constexpr int kMassUnitText[] = {30626, 30627};
+
+// Column captions naming the unit ("Length, %s") or, over cells that name
+// theirs, none.
+constexpr int kLengthCaption = 19120, kMassOfOneCaption = 19121, kMassCaption = 19122;
+constexpr int kLengthCaptionNoUnit = 19123, kMassOfOneCaptionNoUnit = 19124, kMassCaptionNoUnit = 19125;
+
+// A rounding code (1 to 8) as the step it rounds to (0: none) and the
+// decimals it writes; unrounded values are written to a millionth of their
+// unit, trailing zeros dropped.
+struct Rounding {
+  double step;
+  int decimals;
+};
+constexpr Rounding kRoundings[] = {{0, 6}, {0.1, 1}, {0.5, 1}, {1, 0}, {5, 0}, {10, 0}, {0.01, 2}, {0.001, 3}};
+
+Rounding RoundingOf(std::uint32_t code) { return kRoundings[code - 1]; }
+
+std::string Rounded(double value, std::uint32_t code) {
+  const Rounding rounding = RoundingOf(code);
+  if (rounding.step > 0) return output::FormatNumber(std::round(value / rounding.step) * rounding.step, rounding.decimals);
+  std::string text = output::FormatNumber(value, rounding.decimals);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
-// The mass of one piece, to 0.01 kg, or with as many more decimals as a
-// reader needs to get the position's mass (to 0.01 kg) as the count times
-// it: 32 washers of 0.036875 kg are 1.18 kg, which 32 x 0.04 is not, but
-// 32 x 0.037 is.
-std::wstring MassOfOneText(double mass, std::int32_t quantity) {
+// The mass of one piece, rounded as chosen, or with as many more decimals
+// as a reader needs to get the position's mass (so rounded) as the count
+// times it: 32 washers of 0.036875 kg are 1.18 kg, which 32 x 0.04 is not,
+// but 32 x 0.037 is.
+std::string MassOfOneText(double mass, std::int32_t quantity, std::uint32_t code) {
+  const Rounding rounding = RoundingOf(code);
+  const std::string one = Rounded(mass, code);
+  if (!(rounding.step > 0)) return one;
+  const std::string total = Rounded(mass * quantity, code);
+  if (Rounded(std::round(mass / rounding.step) * rounding.step * quantity, code) == total) return one;
   constexpr int kMostDecimals = 12;
-  const std::string total = output::FormatNumber(mass * quantity, 2);
-  int decimals = 2;
-  for (double scale = 100; decimals < kMostDecimals; ++decimals, scale *= 10)
-    if (output::FormatNumber(std::round(mass * scale) / scale * quantity, 2) == total) break;
-  return Fixed(mass, decimals);
+  int decimals = rounding.decimals + 1;
+  for (double scale = std::pow(10.0, decimals); decimals < kMostDecimals; ++decimals, scale *= 10)
+    if (Rounded(std::round(mass * scale) / scale * quantity, code) == total) break;
+  return output::FormatNumber(mass, decimals);
+}
+
+// The units the table writes its lengths and masses in: one per column
+// when its rows share it (named in the caption), else none (each cell
+// names its row's). The total mass is written in the shared mass unit to
+// the finest rounding of the rows, else in kg to 0.01 kg.
+struct TableUnits {
+  std::optional<std::int32_t> length, mass;
+  std::uint32_t totalRounding = SpcUnits().massRounding;
+};
+
+// The row's units, with each code that no list holds taken as the default
+// (the settings dialog keeps such a stored code as it is).
+SpcUnits UnitsOf(const SpcRow& row) {
+  const SpcUnits& given = row.units;
+  SpcUnits units;
+  units.lengthAdd = given.lengthAdd;
+  if (given.lengthUnit >= 0 && given.lengthUnit < static_cast<std::int32_t>(std::size(kMillimetresIn)))
+    units.lengthUnit = given.lengthUnit;
+  if (given.massUnit >= 0 && given.massUnit < static_cast<std::int32_t>(std::size(kKilogramsIn)))
+    units.massUnit = given.massUnit;
+  const auto known = [](std::uint32_t code) { return code >= 1 && code <= std::size(kRoundings); };
+  if (known(given.lengthRounding)) units.lengthRounding = given.lengthRounding;
+  if (known(given.massRounding)) units.massRounding = given.massRounding;
+  return units;
+}
+
+bool WritesLength(const SpcRow& row) { return row.units.lengthAdd && row.length > 0; }
+
+TableUnits UnitsOfTable(const std::vector<TableSection>& table) {
+  // The length units of the rows that write a length (where none does,
+  // of all rows: the caption still names the unit chosen).
+  std::set<std::int32_t> lengths, anyLengths, masses;
+  std::optional<std::uint32_t> finest;
+  for (const TableSection& section : table)
+    for (const TablePosition& p : section.positions) {
+      const SpcUnits units = UnitsOf(p.row);
+      (WritesLength(p.row) ? lengths : anyLengths).insert(units.lengthUnit);
+      masses.insert(units.massUnit);
+      const std::uint32_t code = units.massRounding;
+      if (!finest || RoundingOf(code).step < RoundingOf(*finest).step) finest = code;
+    }
+  if (lengths.empty()) lengths = anyLengths;
+  TableUnits units;
+  if (lengths.size() < 2) units.length = lengths.empty() ? SpcUnits().lengthUnit : *lengths.begin();
+  if (masses.size() < 2) {
+    units.mass = masses.empty() ? SpcUnits().massUnit : *masses.begin();
+    units.totalRounding = finest.value_or(units.totalRounding);
+  }
+  return units;
+}
+
+// A value's text, followed by its unit's name where the column names none.
+std::wstring ValueText(const std::string& value, int unitText, bool columnNamesUnit) {
+  const std::wstring text = Converters::FromUtf8(value);
+  return columnNamesUnit ? text : text + L" " + ZelkorAppl::LoadMarduneStr(unitText);
 }
 
 // The texts of one position's cells, in the column order.
-std::vector<std::wstring> Cells(const TablePosition& p) {
+std::vector<std::wstring> Cells(const TablePosition& p, const TableUnits& table) {
+  const SpcUnits units = UnitsOf(p.row);
+  const double length = p.row.length / kMillimetresIn[units.lengthUnit];
+  const double mass = p.row.mass / kKilogramsIn[units.massUnit];
+  const int massUnit = kMassUnitText[units.massUnit];
   return {std::to_wstring(p.position),
           p.row.designation,
           p.row.name,
           p.row.material,
           std::to_wstring(p.row.quantity),
-          p.row.length > 0 ? Fixed(p.row.length, 0) : std::wstring(),
-          MassOfOneText(p.row.mass, p.row.quantity),
-          Fixed(p.row.mass * p.row.quantity, 2)};
+          WritesLength(p.row)
+              ? ValueText(Rounded(length, units.lengthRounding), kLengthUnitText[units.lengthUnit], table.length.has_value())
+              : std::wstring(),
+          ValueText(MassOfOneText(mass, p.row.quantity, units.massRounding), massUnit, table.mass.has_value()),
+          ValueText(Rounded(mass * p.row.quantity, units.massRounding), massUnit, table.mass.has_value())};
 }
 
-std::vector<std::wstring> Captions() {
+std::vector<std::wstring> Captions(const TableUnits& units) {
   std::vector<std::wstring> captions;
-  for (int id = kFirstColumnText; id < kFirstColumnText + 8; ++id) captions.push_back(ZelkorAppl::LoadMarduneStr(id));
+  for (int id = kFirstColumnText; id < kFirstColumnText + 5; ++id) captions.push_back(ZelkorAppl::LoadMarduneStr(id));
+  const auto caption = [](int withUnit, int withoutUnit, const std::optional<std::int32_t>& unit, const int* unitTexts) {
+    return unit ? ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(withUnit),
+                                         {ZelkorAppl::LoadMarduneStr(unitTexts[*unit])})
+                : ZelkorAppl::LoadMarduneStr(withoutUnit);
+  };
+  captions.push_back(caption(kLengthCaption, kLengthCaptionNoUnit, units.length, kLengthUnitText));
+  captions.push_back(caption(kMassOfOneCaption, kMassOfOneCaptionNoUnit, units.mass, kMassUnitText));
+  captions.push_back(caption(kMassCaption, kMassCaptionNoUnit, units.mass, kMassUnitText));
   return captions;
+}
+
+// The last line: the total of the unrounded masses, then rounded.
+std::vector<std::wstring> TotalLine(const std::vector<TableSection>& table, const TableUnits& units) {
+  const std::int32_t unit = units.mass.value_or(SpcUnits().massUnit);
+  const std::wstring total = ValueText(Rounded(TotalMass(table) / kKilogramsIn[unit], units.totalRounding),
+                                       kMassUnitText[unit], units.mass.has_value());
+  return {L"", ZelkorAppl::LoadMarduneStr(kTotalText), L"", L"", L"", L"", L"", total};
 }
 
 // A cell starting with = + - @ (or a tab or return) is a formula to a
@@ -571,13 +712,13 @@ std::string CsvLine(const std::vector<std::wstring>& cells) {
 }
 
 std::string CsvText(const std::vector<TableSection>& table) {
-  std::string out = CsvLine(Captions());
+  const TableUnits units = UnitsOfTable(table);
+  std::string out = CsvLine(Captions(units));
   for (const TableSection& section : table) {
     out += CsvLine({L"", section.name});
-    for (const TablePosition& p : section.positions) out += CsvLine(Cells(p));
+    for (const TablePosition& p : section.positions) out += CsvLine(Cells(p, units));
   }
-  out += CsvLine({L"", ZelkorAppl::LoadMarduneStr(kTotalText), L"", L"", L"", L"", L"", Fixed(TotalMass(table), 2)});
-  return out;
+  return out + CsvLine(TotalLine(table, units));
 }
 
 // A4 pages: the columns' left edges and widths in millimetres.
@@ -593,12 +734,13 @@ void AddTableRow(output::Sheet& page, double y, const std::vector<std::wstring>&
 }
 
 std::vector<output::Sheet> TablePages(const std::vector<TableSection>& table) {
+  const TableUnits units = UnitsOfTable(table);
   std::vector<std::vector<std::wstring>> lines;
   for (const TableSection& section : table) {
     lines.push_back({L"", section.name});
-    for (const TablePosition& p : section.positions) lines.push_back(Cells(p));
+    for (const TablePosition& p : section.positions) lines.push_back(Cells(p, units));
   }
-  lines.push_back({L"", ZelkorAppl::LoadMarduneStr(kTotalText), L"", L"", L"", L"", L"", Fixed(TotalMass(table), 2)});
+  lines.push_back(TotalLine(table, units));
   std::vector<output::Sheet> pages;
   std::size_t next = 0;
   do {
@@ -606,7 +748,7 @@ std::vector<output::Sheet> TablePages(const std::vector<TableSection>& table) {
     page.width = 210;
     page.height = 297;
     double y = kTop - kRowHeight;
-    AddTableRow(page, y, Captions());
+    AddTableRow(page, y, Captions(units));
     while (next < lines.size() && y - kRowHeight >= kBottom) {
       y -= kRowHeight;
       AddTableRow(page, y, lines[next++]);

@@ -32,6 +32,7 @@ void ReadEntity(const std::string& entity, int c, const std::string& v, Drawing&
   } else if (entity == "TEXT") {
     if (c == 8) drawing.texts.back().layer = v;
     if (c == 1) drawing.texts.back().text = v;
+    if (c == 41) drawing.texts.back().widthFactor = number;
   } else if (entity == "DIMENSION") {
     Dimension& dimension = drawing.dimensions.back();
     if (c == 8) dimension.layer = v;

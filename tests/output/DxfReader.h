@@ -20,6 +20,7 @@ struct Circle {
 struct Text {
   std::string layer;
   std::string text;
+  double widthFactor = 1;  // group 41
 };
 struct Dimension {
   std::string layer, block, style, text;

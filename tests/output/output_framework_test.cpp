@@ -514,9 +514,9 @@ TEST_F(OutputFiles, LoftingDxfOfAPlateReadsBackWithItsOutlineHoleAndMarking) {
 namespace {
 
 // The texts of a DXF drawing holding one text, as a reader reads them back.
-std::vector<dxftest::Text> DxfTextsAsRead(const std::wstring& text) {
+std::vector<dxftest::Text> DxfTextsAsRead(const std::wstring& text, double maxWidth = 0.0) {
   output::DxfDrawing dxf;
-  dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, text);
+  dxf.AddText(output::DxfLayer{}, output::SheetText{MbCartPoint(0, 0), 3.5, text, maxWidth});
   return dxftest::ReadDxf(dxf.Text()).texts;
 }
 
@@ -598,58 +598,93 @@ std::string Repeated(const std::string& piece, int times) {
 
 // A text value holds at most 255 bytes, as the R12 form takes: a longer one
 // is cut after a whole character, never inside its escape, and ends in
-// "..." so that the cut shows.
+// "..." so that the cut shows. A text kept within a width (the last case:
+// at half their width some 90 letters would fit in 150 mm) is not narrowed
+// for letters the value cannot hold: cut to 36, it fits as it is.
 TEST_F(OutputFiles, LongDxfTextsAreCutToWhatTheFormTakes) {
   const struct {
     std::wstring text;
     std::string written;
+    double maxWidth = 0.0;
   } cases[] = {
       {std::wstring(255, L'a'), std::string(255, 'a')},
       {std::wstring(256, L'a'), std::string(252, 'a') + "..."},
       {std::wstring(10000, L'\u043F'), Repeated("\\U+043F", 36) + "..."},
       {L"ab" + std::wstring(300, L'%'), "ab" + Repeated("%%%", 83) + "..."},
       {std::wstring(100, L'\U0001F600'), Repeated("\\U+D83D\\U+DE00", 18) + "..."},
+      {std::wstring(10000, L'\u043F'), Repeated("\\U+043F", 36) + "...", 150.0},
   };
   for (const auto& c : cases) {
-    const std::vector<dxftest::Text> texts = DxfTextsAsRead(c.text);
+    const std::vector<dxftest::Text> texts = DxfTextsAsRead(c.text, c.maxWidth);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, c.written);
     EXPECT_LE(texts[0].text.size(), 255u);
+    EXPECT_EQ(texts[0].widthFactor, 1.0);
   }
 }
 
-// A PDF text kept within a width is narrowed to it, down to half its width;
-// one longer still is cut and ends in "...", where it showed only the
-// letters that fit, with no mark, or a grey bar.
-TEST_F(OutputFiles, PdfTextsWiderThanTheirPlaceAreCutWithAMark) {
+// A text kept within a width is narrowed to it, down to half its width;
+// one longer still is cut and ends in "...", where the PDF showed only the
+// letters that fit, with no mark, or a grey bar, and the SVG the whole text
+// running on off the sheet. The PDF, the SVG and the DXF cut it alike and
+// narrow it alike: the SVG by a scale about the text's start (which every
+// reader draws, where some ignore a text length), the DXF by its width factor.
+TEST_F(OutputFiles, TextsWiderThanTheirPlaceAreNarrowedOrCutWithAMarkAlikeInEveryFile) {
   const std::string longName(10000, 'W');
   const struct {
     std::string text;
     double maxWidth;
+    bool centred;
     std::string shown;  // what a reader of the page finds
+    bool narrowed;
   } cases[] = {
-      {"Plate P-1", 100, "Plate P-1"},
-      {"Plate P-1 of the upper deck", 40, "Plate P-1 of the upper deck"},  // narrowed, whole
-      {longName, 100, ""},                                             // cut: see below
+      {"Plate P-1", 100, false, "Plate P-1", false},
+      {"Plate P-1 of the upper deck", 40, false, "Plate P-1 of the upper deck", true},
+      {"Plate P-1 of the upper deck", 40, true, "Plate P-1 of the upper deck", true},
+      {longName, 100, false, "", true},  // cut: see below
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30) + (c.centred ? " centred" : ""));
     output::Sheet sheet;
     sheet.AddText(20, 20, 3.0, Converters::FromUtf8(c.text), c.maxWidth);
+    sheet.texts.back().centred = c.centred;
     std::string error;
     ASSERT_TRUE(output::WritePdf({sheet}, folder / "text.pdf", error)) << error;
     ASSERT_EQ(std::system(("pdftotext \"" + (folder / "text.pdf").string() + "\" \"" +
                            (folder / "text.txt").string() + "\"").c_str()),
               0);
-    std::string read = test_files::FileBytes(folder / "text.txt");
-    read = read.substr(0, read.find_first_of("\n\f"));
+    std::string pdf = test_files::FileBytes(folder / "text.txt");
+    pdf = pdf.substr(0, pdf.find_first_of("\n\f"));
+    const std::string svg = output::SvgText(sheet);
+    std::smatch text;
+    ASSERT_TRUE(std::regex_search(svg, text, std::regex("<text ([^>]*)>([^<]*)</text>"))) << svg;
+    const std::vector<dxftest::Text> dxf = dxftest::ReadDxf(output::DxfText(sheet)).texts;
+    ASSERT_EQ(dxf.size(), 1u);
+
+    EXPECT_EQ(text[2].str(), pdf);
+    EXPECT_EQ(dxf[0].text, pdf);
     if (!c.shown.empty()) {
-      EXPECT_EQ(read, c.shown);
+      EXPECT_EQ(pdf, c.shown);
     } else {
-      ASSERT_GT(read.size(), 40u);  // as many letters as fit at half their width
-      EXPECT_LT(read.size(), 100u);
-      EXPECT_EQ(read.substr(read.size() - 3), "...");
-      EXPECT_EQ(read.find_first_not_of('W'), read.size() - 3) << read;
+      ASSERT_GT(pdf.size(), 40u);  // as many letters as fit at half their width
+      EXPECT_LT(pdf.size(), 100u);
+      EXPECT_EQ(pdf.substr(pdf.size() - 3), "...");
+      EXPECT_EQ(pdf.find_first_not_of('W'), pdf.size() - 3) << pdf;
     }
+    std::smatch scale;
+    const std::string attributes = text[1].str();
+    const bool svgNarrowed = std::regex_search(
+        attributes, scale, std::regex("transform=\"translate\\(20 277\\) scale\\(([0-9.]+) 1\\) translate\\(-20 -277\\)\""));
+    ASSERT_EQ(svgNarrowed, c.narrowed) << attributes;
+    if (!c.narrowed) {
+      EXPECT_EQ(attributes.find("transform"), std::string::npos) << attributes;
+      EXPECT_EQ(dxf[0].widthFactor, 1.0);
+      continue;
+    }
+    const double narrowing = std::stod(scale[1].str());
+    EXPECT_GE(narrowing, 0.5);
+    EXPECT_LT(narrowing, 1.0);
+    EXPECT_NEAR(dxf[0].widthFactor, narrowing, 1e-4);
   }
 }
 

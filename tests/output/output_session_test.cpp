@@ -487,13 +487,20 @@ TEST_F(OutputSession, EveryPartDrawnOrLoftedGetsAFileOfItsOwn) {
 }
 
 // Names cut to the longest a file name takes are numbered after the cut: two
-// plates whose names agree in their first 140 letters get files of their own.
+// plates whose names agree in their first 140 letters get files of their
+// own, each its own plate's (told apart by their lengths, as their titles,
+// cut to the title block's row, show neither name whole).
 TEST_F(OutputSession, PartsWhoseNamesAreCutAlikeGetFilesOfTheirOwn) {
   std::string same;
   for (int i = 0; i < 140; ++i) same += "Ж";
+  const struct {
+    const char* last;
+    const char* length;
+  } plates[] = {{"A", "411"}, {"B", "522"}};
   std::string model = "language en\nnew part\n";
-  for (const char* last : {"A", "B"})
-    model += "command PLATE_CREATE_COMMAND\nset 30347 \"" + same + last + "\"\npick point 0 0 0\nenter\nesc\n";
+  for (const auto& plate : plates)
+    model += "command PLATE_CREATE_COMMAND\nset 30347 \"" + same + plate.last + "\"\nset 13115 " + plate.length +
+             "\npick point 0 0 0\nenter\nesc\n";
   Run("select 1\nselect add 2\ncommand CREATE_DRAWING\ndialog choose .\npress 31701\nenter\n"
       "expect journal \"Drawings written: 2\"\n"
       "select 1\nselect add 2\ncommand CONVERT_2_DXF\ndialog choose .\npress 31701\nenter\n"
@@ -501,11 +508,14 @@ TEST_F(OutputSession, PartsWhoseNamesAreCutAlikeGetFilesOfTheirOwn) {
       model.c_str());
   std::string cut;  // 200 bytes: the longest stem a file name is made of
   for (int i = 0; i < 100; ++i) cut += "Ж";
-  for (const char* number : {"_1", "_2"})
+  for (int i = 0; i < 2; ++i) {
+    const std::string number = "_" + std::to_string(i + 1);
     for (const char* ending : {".svg", ".pdf", ".dxf", "_lofting.dxf"})
       EXPECT_TRUE(std::filesystem::exists(folder / (cut + number + ending))) << number << ending;
-  EXPECT_NE(test_files::FileBytes(folder / (cut + "_1.svg")).find(same + "A"), std::string::npos);
-  EXPECT_NE(test_files::FileBytes(folder / (cut + "_2.svg")).find(same + "B"), std::string::npos);
+    const std::string svg = test_files::FileBytes(folder / (cut + number + ".svg"));
+    EXPECT_NE(svg.find(std::string(">") + plates[i].length + "<"), std::string::npos) << number;
+    EXPECT_EQ(svg.find(std::string(">") + plates[1 - i].length + "<"), std::string::npos) << number;
+  }
 }
 
 // A drawing is its SVG, PDF and DXF together: when one of them cannot be

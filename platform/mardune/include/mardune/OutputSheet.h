@@ -59,7 +59,7 @@ struct SheetText {
   double height = 3.5;
   std::wstring text;
   // Above 0: a longer text is narrowed to it, down to half its width, and
-  // one longer still is cut to fit, ending in "..." (PDF).
+  // one longer still is cut to fit, ending in "..." (FitText).
   double maxWidth = 0.0;
   bool centred = false;
   double angle = 0.0;
@@ -70,6 +70,23 @@ struct SheetText {
 // ("..." alone when nothing fits with it). 'fits' holds for every start of a
 // text it holds for.
 std::wstring CutToFit(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits);
+
+// The font the writers set texts in, at kFontSizePerHeight times a text's
+// height (an SVG reader lacking it takes a sans-serif of its own).
+inline constexpr char kSheetFont[] = "DejaVu Sans";
+inline constexpr double kFontSizePerHeight = 1.4;
+
+// A text as every writer shows it, so that a drawing's files agree: its
+// control characters as blanks; with a maxWidth, cut where its start no
+// longer fits at half its width (CutToFit), and narrowed by 'narrowing'
+// (below 1) where it is still wider than maxWidth. Widths are those of
+// kSheetFont. 'holds' (when given) is what a writer's form further asks of a
+// text, as the DXF's longest value: the text is cut where that fails too.
+struct FittedText {
+  std::wstring shown;
+  double narrowing = 1.0;
+};
+FittedText FitText(const SheetText& text, const std::function<bool(const std::wstring&)>& holds = nullptr);
 
 // The width a text of the height takes on the sheet, as near as the writers'
 // font gives it.

@@ -32,10 +32,6 @@ void DrawLine(cairo_t* cr, const SheetLine& line) {
   Stroke(cr, line.style);
 }
 
-// The narrowest a text is drawn to keep within its width: letters narrower
-// still are no more read, so a text that would need them is cut instead.
-constexpr double kNarrowest = 0.5;
-
 double Advance(cairo_t* cr, const std::wstring& text) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, Converters::ToUtf8(text).c_str(), &extents);
@@ -43,20 +39,15 @@ double Advance(cairo_t* cr, const std::wstring& text) {
 }
 
 void DrawText(cairo_t* cr, const SheetText& text) {
+  const FittedText fitted = FitText(text);
   cairo_save(cr);
   cairo_translate(cr, text.at.x, text.at.y);
   cairo_rotate(cr, text.angle * 3.14159265358979323846 / 180.0);
-  cairo_scale(cr, 1.0, -1.0);  // glyphs upright
-  cairo_set_font_size(cr, text.height * 1.4);
-  std::wstring shown = Converters::ControlsAsBlanks(text.text);  // a NUL would end it
-  if (text.maxWidth > 0)
-    shown = CutToFit(shown, [&](const std::wstring& start) {
-      return Advance(cr, start) * kNarrowest <= text.maxWidth;
-    });
-  const double advance = Advance(cr, shown);
-  if (text.maxWidth > 0 && advance > text.maxWidth) cairo_scale(cr, text.maxWidth / advance, 1.0);
-  cairo_move_to(cr, text.centred ? -advance / 2 : 0.0, 0.0);
-  cairo_show_text(cr, Converters::ToUtf8(shown).c_str());
+  cairo_scale(cr, fitted.narrowing, -1.0);  // glyphs upright
+  cairo_set_font_size(cr, text.height * kFontSizePerHeight);
+  const std::string shown = Converters::ToUtf8(fitted.shown);
+  cairo_move_to(cr, text.centred ? -Advance(cr, fitted.shown) / 2 : 0.0, 0.0);
+  cairo_show_text(cr, shown.c_str());
   cairo_restore(cr);
 }
 
@@ -73,7 +64,7 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet) {
     cairo_arc(cr, circle.centre.x, circle.centre.y, circle.radius, 0.0, 6.283185307179586);
     Stroke(cr, circle.style);
   }
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(cr, kSheetFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (const SheetText& text : sheet.texts) DrawText(cr, text);
   for (const SheetDimension& dimension : sheet.dimensions) {
     const DimensionPicture picture = PictureOf(dimension);

@@ -161,14 +161,22 @@ public:
            "\" cy=\"" + Y(circle.centre.y) + "\" r=\"" + Number(circle.radius) + "\"/>\n";
   }
 
-  // SVG turns clockwise, as its Y runs down.
+  // SVG turns clockwise, as its Y runs down. A narrowed text is scaled
+  // about its start: every reader draws it so, in whatever font it has.
   void Text(const SheetText& text) {
+    const FittedText fitted = FitText(text);
     const std::string x = Number(text.at.x), y = Y(text.at.y);
-    out += "<text x=\"" + x + "\" y=\"" + y + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"" +
-           Number(text.height * 1.4) + "\"";
+    out += "<text x=\"" + x + "\" y=\"" + y + "\" font-family=\"" + kSheetFont + ", sans-serif\" font-size=\"" +
+           Number(text.height * kFontSizePerHeight) + "\"";
     if (text.centred) out += " text-anchor=\"middle\"";
-    if (text.angle != 0) out += " transform=\"rotate(" + Number(-text.angle) + " " + x + " " + y + ")\"";
-    out += ">" + XmlEscaped(text.text) + "</text>\n";
+    std::string transform;
+    if (text.angle != 0) transform += "rotate(" + Number(-text.angle) + " " + x + " " + y + ")";
+    if (fitted.narrowing < 1)
+      transform += std::string(transform.empty() ? "" : " ") + "translate(" + x + " " + y + ") scale(" +
+                   Number(fitted.narrowing, 4) + " 1) translate(" + Number(-text.at.x) + " " +
+                   Number(text.at.y - m_height) + ")";
+    if (!transform.empty()) out += " transform=\"" + transform + "\"";
+    out += ">" + XmlEscaped(fitted.shown) + "</text>\n";
   }
 
   std::string out;
@@ -275,13 +283,14 @@ std::string DxfCharacters(const std::wstring& text) {
   return out;
 }
 
-// A text as one DXF text value, its control characters as blanks: a longer
-// one than the form takes is cut after a whole character (never inside its
-// escape) and ends in "...".
+// Whether the text goes into one DXF text value: a longer one than the form
+// takes is cut after a whole character (never inside its escape) and ends
+// in "..." (FitText).
+bool FitsDxfValue(const std::wstring& text) { return DxfCharacters(text).size() <= kDxfTextLimit; }
+
+// A text as one DXF text value, its control characters as blanks.
 std::string DxfText(const std::wstring& text) {
-  return DxfCharacters(CutToFit(Converters::ControlsAsBlanks(text), [](const std::wstring& start) {
-    return DxfCharacters(start).size() <= kDxfTextLimit;
-  }));
+  return DxfCharacters(FitText(SheetText{{}, 0.0, text}, FitsDxfValue).shown);
 }
 
 }  // namespace
@@ -303,8 +312,10 @@ void TextEntity(std::string& out, const std::string& layer, const SheetText& tex
   Group(out, 8, layer);
   Point(out, 10, text.at);
   Group(out, 40, Number(text.height));
-  Group(out, 1, DxfText(text.text));
+  const FittedText fitted = FitText(text, FitsDxfValue);
+  Group(out, 1, DxfCharacters(fitted.shown));
   if (text.angle != 0) Group(out, 50, Number(text.angle));
+  if (fitted.narrowing < 1) Group(out, 41, Number(fitted.narrowing, 4));  // the width factor
   if (text.centred) {
     Group(out, 72, "1");
     Point(out, 11, text.at);

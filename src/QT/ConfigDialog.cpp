@@ -7,6 +7,7 @@
 
 #include "QT/QtStrings.h"
 #include "QT/ReportCombos.h"
+#include "core/PanelLimits.h"
 #include "mardune/DialogDriver.h"
 #include "mardune/QtUtils.h"
 #include "mardune/ZelkorAppl.h"
@@ -53,7 +54,7 @@ ConfigDialog::ConfigDialog(const std::wstring& libName, void* /*resModule*/, QWi
   m_dsb = new NoNullDoobleSpinBox(nullptr);
   m_dsb->setObjectName(QStringLiteral("m_dsb"));
   ui.horizontalLayout_3->insertWidget(2, m_dsb);
-  m_dsb->setMaximum(180.0);
+  m_dsb->setMaximum(panel_limits::kLargestAngleStep);
   m_dsb->setFixedWidth(100);
 }
 

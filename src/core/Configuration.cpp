@@ -1,10 +1,21 @@
 #include "core/Configuration.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "core/InsulationTypes.h"
+#include "core/PanelLimits.h"
+#include "mardune/ConfigStorage.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
 
 namespace {
+
+// The setting's key, the density it holds, its material's density and the material.
+constexpr int kNotMaterialDensityText = 19140;
 
 const wchar_t* const kTemplateFile = L"Констр. чертеж А3 гориз. перв. лист.zdt";
 
@@ -51,6 +62,23 @@ void FerrolanConfig::InitInsulationDefaults() {
   }
 }
 
+void FerrolanConfig::TakeMaterialDensities(const std::wstring& prefix) {
+  InsulationTypesParam types;
+  if (!types.InitByPath(m_insulationPath)) return;
+  const std::pair<InsulationCfg*, const wchar_t*> records[] = {{&m_surfaceInsulationCfg, L"surfaceInsulationParam"},
+                                                               {&m_bodyInsulationCfg, L"bodyInsulationParam"},
+                                                               {&m_profileInsulationCfg, L"profileInsulationParam"}};
+  for (const auto& [record, key] : records) {
+    const std::optional<double> density = types.MaterialDensity(record->m_type, record->m_material);
+    if (!density || std::fabs(*density - record->m_density) <= 1e-9 * std::max(1.0, *density)) continue;
+    ZelkorAppl::Error(ZelkorAppl::FormatText(
+        LoadStr(kNotMaterialDensityText),
+        {prefix + key + L"insulationDensity", ZelkorAppl::FormatValue(record->m_density, 6),
+         ZelkorAppl::FormatValue(*density, 6), record->m_material}));
+    record->m_density = *density;
+  }
+}
+
 // Every caller passes the plug-in's own module; it is the one used.
 void FerrolanConfig::InitFullFilesNames(void* /*resourceModule*/) {
   void* module = GetFerrolanResModule();
@@ -75,7 +103,8 @@ void FerrolanConfig::readWriteConfig(const std::wstring& prefix, const IUserData
   m_buttKneePlateParam.readWriteConfig(prefix + L"buttKneePlateParam", storage, write);
   m_grooveParam.readWriteConfig(prefix + L"grooveParam", storage, write);
   m_chamferParam.readWriteConfig(prefix + L"chamferParam", storage, write);
-  ReadWriteProp(prefix + L"rotateAngleStep", storage, write, m_rotateAngleStep);
+  ConfigStorage::Fields(prefix, storage, write)(L"rotateAngleStep", m_rotateAngleStep, panel_limits::kLeastAngleStep,
+                                                 panel_limits::kLargestAngleStep);
   ReadWriteProp(prefix + L"showAllPhantoms", storage, write, m_showAllPhantoms);
   ReadWriteProp(prefix + L"showPhantomsCount", storage, write, m_showPhantomsCount);
   m_config2D.readWriteConfig(prefix + L"config2D", storage, write);
@@ -105,4 +134,5 @@ void FerrolanConfig::readWriteConfig(const std::wstring& prefix, const IUserData
   m_loftingCfg.readWriteConfig(prefix + L"loftingParam", storage, write);
   m_settingExportDXFFileName.readWriteConfig(prefix + L"settingExportDXF", storage, write);
   InitFullFilesNames(GetFerrolanResModule());
+  if (!write) TakeMaterialDensities(prefix);
 }

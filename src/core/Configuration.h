@@ -128,6 +128,10 @@ public:
 
 private:
   void InitInsulationDefaults();
+  // An insulation's density is its material's: a kept density that differs
+  // from the density the insulation types give its material is named and
+  // replaced by the material's.
+  void TakeMaterialDensities(const std::wstring& prefix);
 };
 
 using FerrolanConfigPtr = std::shared_ptr<FerrolanConfig>;

@@ -1,6 +1,9 @@
 #include "core/HoleBladingCfg.h"
 
+#include "core/PanelLimits.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/ConfigStorage.h"
+#include "mardune/EndOperations.h"
 #include "res/Ferrolan_res.h"
 
 using ConfigStorage::Fields;
@@ -12,9 +15,10 @@ void HoleGroupCfg::Assign(const HoleGroupCfg& other) {
 void HoleGroupCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
   if (!storage) return;
   Fields field(prefix, storage, write);
-  field(L"diameter", m_diameter);
-  field(L"champerDepth", m_champerDepth);
-  field(L"champerAngle", m_champerAngle);
+  field(L"diameter", m_diameter, panel_limits::kLeastHoleDiameter, panel_limits::kLargestHoleDiameter);
+  // A countersink's depth, and its angle to the hole's axis.
+  field(L"champerDepth", m_champerDepth, 0.0, Math::modelExtent);
+  field(L"champerAngle", m_champerAngle, mardune::kChamferAngleMin, mardune::kChamferAngleMax);
   field(L"bothChamfer", m_bothChamfer);
   m_gridCfg.readWriteConfig(prefix + L"gridCfg", storage, write);
 }
@@ -30,7 +34,7 @@ void SpecialBladingCfg::readWriteConfig(const std::wstring& prefix, const IUserD
   field(L"profileType", m_profileType);
   field(L"typosizeNum", m_typosizeNum);
   field(L"bladingType", m_bladingType);
-  field(L"indent", m_indent);
+  field(L"indent", m_indent, 0.0, Math::modelExtent);
   field(L"angle2Pos", m_angle2Pos);
 }
 
@@ -48,7 +52,7 @@ void SurfacePlateCfg::readWriteConfig(const std::wstring& prefix, const IUserDat
   field(L"assortmentType", m_assortmentType);
   field(L"sourceColor", m_sourceColor);
   field(L"color", m_color);
-  field(L"thick", m_thick);
+  field(L"thick", m_thick, panel_limits::kLeastPlateSize, Math::modelExtent);
   field(L"thickDir", m_thickDir);
   field(L"useMaterial", m_useMaterial);
   field(L"displayName", m_displayName);

@@ -138,3 +138,13 @@ bool InsulationTypesParam::GetParamForCfg(std::wstring& type, std::wstring& mate
   }
   return true;
 }
+
+std::optional<double> InsulationTypesParam::MaterialDensity(const std::wstring& type,
+                                                            const std::wstring& material) const {
+  for (const auto& [name, materials, knots] : m_types) {
+    if (name != type) continue;
+    for (const auto& [materialName, density] : materials)
+      if (materialName == material) return density;
+  }
+  return std::nullopt;
+}

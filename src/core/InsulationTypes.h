@@ -1,5 +1,6 @@
 #pragma once
 // The table of insulation types read from "InsulationData.xml".
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -24,6 +25,10 @@ public:
   // first knot (material, density and knot only when it has a material);
   // false, with the outputs unchanged, when the table is empty.
   bool GetParamForCfg(std::wstring& type, std::wstring& material, double& density, std::wstring& knot) const;
+
+  // The density of the named material of the named type; nullopt when the
+  // table has no such type or material.
+  std::optional<double> MaterialDensity(const std::wstring& type, const std::wstring& material) const;
 
   std::vector<InsulationType> m_types;
 };

@@ -1,5 +1,7 @@
 #include "core/PlateCfg.h"
 
+#include "core/PanelLimits.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/ConfigStorage.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
@@ -25,9 +27,10 @@ void PlateStructParam::readWriteConfig(const std::wstring& prefix, const IUserDa
   field(L"assortmentType", m_AssortmentType);
   field(L"sourceColor", m_sourceColor);
   field(L"color", m_color);
-  field(L"thick", m_thick);
-  field(L"length", m_length);
-  field(L"width", m_width);
+  // As the plate command's fields take them.
+  field(L"thick", m_thick, panel_limits::kLeastPlateSize, Math::modelExtent);
+  field(L"length", m_length, panel_limits::kLeastPlateSize, Math::modelExtent);
+  field(L"width", m_width, panel_limits::kLeastPlateSize, Math::modelExtent);
   field(L"positioningPoint", m_positioningPoint, sp_Fisrt, sp_WeightCentre);
   field(L"thickDir", m_thickDir);
   field(L"defaultAxis", m_defaultAxis);
@@ -57,10 +60,10 @@ void GrooveParam::readWriteConfig(const std::wstring& prefix, const IUserDataSto
   if (!storage) return;
   Fields field(prefix, storage, write);
   field(L"grooveType", m_grooveType);
-  field(L"length1", m_length1);
-  field(L"length2", m_length2);
-  field(L"radius", m_radius);
-  field(L"diameter", m_diameter);
+  field(L"length1", m_length1, 0.0, panel_limits::kCornerSize);
+  field(L"length2", m_length2, 0.0, panel_limits::kCornerSize);
+  field(L"radius", m_radius, 0.0, panel_limits::kCornerSize);
+  field(L"diameter", m_diameter, 0.0, panel_limits::kCornerSize);
   field(L"direction", m_direction);
 }
 
@@ -72,8 +75,8 @@ void ChamferParam::readWriteConfig(const std::wstring& prefix, const IUserDataSt
   if (!storage) return;
   Fields field(prefix, storage, write);
   field(L"chamferType", m_chamferType);
-  field(L"length1", m_length1);
-  field(L"length2", m_length2);
+  field(L"length1", m_length1, 0.0, panel_limits::kCornerSize);
+  field(L"length2", m_length2, 0.0, panel_limits::kCornerSize);
   field(L"angle", m_angle, mardune::kChamferAngleMin, mardune::kChamferAngleMax);
   field(L"direction", m_direction);
 }
@@ -84,5 +87,5 @@ void RoundingParam::Assign(const RoundingParam& other) {
 
 void RoundingParam::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
   if (!storage) return;
-  Fields(prefix, storage, write)(L"radius", m_radius);
+  Fields(prefix, storage, write)(L"radius", m_radius, 0.0, panel_limits::kCornerSize);
 }

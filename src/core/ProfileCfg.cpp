@@ -1,5 +1,7 @@
 #include "core/ProfileCfg.h"
 
+#include "core/PanelLimits.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/ConfigStorage.h"
 #include "res/Ferrolan_res.h"
 
@@ -28,8 +30,8 @@ void MetalStructParam::readWriteConfig(const std::wstring& prefix, const IUserDa
   Fields field(prefix, storage, write);
   field(L"positioningPoint", m_positioningPoint, sp_Fisrt, sp_WeightCentre);
   field(L"rotateAngle", m_rotateAngle, -360.0, 360.0);
-  field(L"offsetX", m_offsetX);
-  field(L"offsetY", m_offsetY);
+  field(L"offsetX", m_offsetX, -Math::modelExtent, Math::modelExtent);
+  field(L"offsetY", m_offsetY, -Math::modelExtent, Math::modelExtent);
   field(L"currentAxisType", m_CurrentAxisType);
   field(L"vectorLength", m_vectorLength, 0.1, 5.0e7);
   field(L"linkAll", m_linkAll);
@@ -55,7 +57,7 @@ void JointCutParam::Assign(const JointCutParam& other) {
 void JointCutParam::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
   if (!storage) return;
   Fields field(prefix, storage, write);
-  field(L"weldGap", m_weldGap);
+  field(L"weldGap", m_weldGap, 0.0, panel_limits::kWeldGap);
   field(L"keepGreatPart", m_keepGreatPart);
 }
 
@@ -65,7 +67,7 @@ void CuttingCfg::Assign(const CuttingCfg& other) {
 
 void CuttingCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
   if (!storage) return;
-  Fields(prefix, storage, write)(L"cuttingOffset", m_offset);
+  Fields(prefix, storage, write)(L"cuttingOffset", m_offset, -panel_limits::kCutOffset, panel_limits::kCutOffset);
 }
 
 Config2D::Config2D() : packetName(L"Уголок равнополочный по ГОСТ 8509-93 (Спец)"), stdSizeID(L"200") {}

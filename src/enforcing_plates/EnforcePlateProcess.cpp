@@ -7,6 +7,7 @@
 
 #include "core/FerrolanGlobalFunc.h"
 #include "core/ObjectKinds.h"
+#include "mardune/FrameworkConfigs.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/PanelDetails.h"
@@ -31,7 +32,7 @@ constexpr int kCompleteHint = 30602;  // confirm, or change the parameters
 constexpr int kRefusedSectionText = 30609;
 constexpr int kLocationTexts[] = {30102, 30101, 30103};  // the lists' order
 constexpr std::int32_t kLocationOfText[] = {spl_left, spl_center, spl_right};
-constexpr double kLargest = 50000000.0;
+constexpr double kLargest = mardune::kLargestEnforcePlateSize;
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() &&
@@ -550,7 +551,7 @@ void BaseEnforcePlateProcess::CreateMainTab() {
     text->SetUserMenu(ZelkorAppl::CreateMenu(ID_PLATE_SORT_MENU, GetLibName(), GetResModule()));
   auto thickness = CreateEditLength();
   InitPropertyControl(IPropertyControlPtr(thickness), kThickness, 30577, 30578, true, zkNameAlwaysVisible, true);
-  if (thickness) thickness->SetRange(0.1, kLargest);
+  if (thickness) thickness->SetRange(mardune::kLeastPlateThickness, kLargest);
   SetPredefineNumber(IPropertyControlPtr(thickness), kThicknessValueSet);
   AddAdditionalCheckButton(IPropertyControlPtr(thickness), kBuildDirection, kBuildDirectionPicture,
                            kBuildDirectionCheckedPicture, kBuildDirectionDisabledPicture, kBuildDirectionTip, 0);
@@ -1155,16 +1156,16 @@ void KneePlateProcess::CreateExtraTabs() {
     InitPropertyControl(IPropertyControlPtr(edit), id, id, id, true, zkNameAlwaysVisible, true);
     if (edit) edit->SetRange(lowest, highest);
   };
-  length(kFlangeWidth, 0.1, kLargest);
-  length(kBendRadius, 0.0001, kLargest / 2);
+  length(kFlangeWidth, mardune::kLeastKneeFlangeLength, kLargest);
+  length(kBendRadius, mardune::kLeastKneeFlangeRadius, kLargest / 2);
   check(kFlangeDirection);
   check(kUseCut);
   list(kCutForm, {kStraightCutText, kRoundCutText});
   list(kCutPosition, {kCutBottomText, kCutBottomText + 1, kCutBottomText + 2});
-  length(kCutLength1, 0.1, kLargest);
-  length(kCutLength2, 0.1, kLargest);
-  length(kCutRadius1, 0.0001, kLargest / 2);
-  length(kCutRadius2, 0.0001, kLargest / 2);
+  length(kCutLength1, mardune::kLeastKneeFlangeLength, kLargest);
+  length(kCutLength2, mardune::kLeastKneeFlangeLength, kLargest);
+  length(kCutRadius1, mardune::kLeastKneeFlangeRadius, kLargest / 2);
+  length(kCutRadius2, mardune::kLeastKneeFlangeRadius, kLargest / 2);
 }
 
 // The flange tab shows only while form 1 carries a flange: the tab and its

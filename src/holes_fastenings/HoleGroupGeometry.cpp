@@ -17,6 +17,7 @@
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "holes_fastenings/HoleOutlines.h"
+#include "mardune/FrameworkConfigs.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/MetalStructParam.h"
@@ -57,7 +58,7 @@ std::optional<T> Get(const IUserParametersPtr& record, const wchar_t* key) {
 
 // The largest turn of a grid axis a record takes, degrees: beyond it adding
 // the open angle to the incline no longer changes the number.
-constexpr double kMaxGridAngle = 1.0e6;
+constexpr double kMaxGridAngle = mardune::kLargestGridAngle;
 
 // Why the grid values a record keeps lay out no grid (a damaged document or
 // library entry): the key and the value named; nullopt when they are sound.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/PanelLimits.h"
 #include "gemkern/MbPlacement3D.h"
 #include "mardune/FrameworkEnums.h"
 #include "zkapi/zkapi.h"
@@ -103,8 +104,8 @@ inline constexpr std::uint32_t kMaxGridCount = 65535;
 // smallest the hole command offers, within the model's extent; a smaller one
 // drills nothing one could see), and the steps of a grid (any above zero
 // within the extent).
-inline constexpr double kMinHoleDiameter = 0.01;
-inline constexpr double kMaxHoleDiameter = 1.0e7;
+inline constexpr double kMinHoleDiameter = panel_limits::kLeastHoleDiameter;
+inline constexpr double kMaxHoleDiameter = panel_limits::kLargestHoleDiameter;
 // A diameter a hole is made with: from the smallest, and finite.
 inline bool IsHoleDiameter(double diameter) { return diameter >= kMinHoleDiameter && std::isfinite(diameter); }
 inline constexpr double kMinGridStep = std::numeric_limits<double>::min();

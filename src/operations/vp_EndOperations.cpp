@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ObjectKinds.h"
+#include "core/PanelLimits.h"
 #include "mardune/EndOperations.h"
 #include "mardune/ShapeEditorTools.h"
 #include "mardune/PanelDetails.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kSwitchValuesButton = 13441;
 constexpr int kSwitchValuesHint = 13442;
 constexpr int kSwitchValuesTip = 13443;
-constexpr double kLengthLimit = 1000.0;
+constexpr double kLengthLimit = panel_limits::kCornerSize;
 constexpr double kAngleMin = mardune::kChamferAngleMin;
 constexpr double kAngleMax = mardune::kChamferAngleMax;
 

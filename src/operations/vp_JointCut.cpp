@@ -1,4 +1,5 @@
 // The joint cut command.
+#include "core/PanelLimits.h"
 #include "gemkern/ModelExtent.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
@@ -9,7 +10,7 @@
 using namespace cutting_ids;
 
 namespace {
-constexpr double kMaxWeldGap = 10.0;
+constexpr double kMaxWeldGap = panel_limits::kWeldGap;
 }  // namespace
 
 CreateJointCutProcess::CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/PanelLimits.h"
 #include "gemkern/ModelExtent.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
@@ -13,7 +14,7 @@ using namespace cutting_ids;
 using IPropertyButtonsPtr = zkapi::SmartPtr<zkapi::IPropertyButtons>;
 
 namespace {
-constexpr double kMaxOffset = 1000.0;
+constexpr double kMaxOffset = panel_limits::kCutOffset;
 
 bool IsPlane(const IModelObjectPtr& object) { return object && zkapi::PlaneOfObject(object).has_value(); }
 

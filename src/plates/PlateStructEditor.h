@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PanelLimits.h"
 #include "core/ed_Ferrolan.h"
 #include "mardune/PlateParam.h"
 
@@ -45,10 +46,10 @@ public:
   // ---- sizes (mm); a value not above 1e-10 changes nothing
   // The least thickness the plate's fields take (the command's and the
   // property list's): a plate must have one.
-  static constexpr double kLeastThickness = 0.1;
+  static constexpr double kLeastThickness = panel_limits::kLeastPlateSize;
   // The least length and width they take: a plate narrower would be a
   // sliver of no mass, not a part one could cut.
-  static constexpr double kLeastSize = 0.1;
+  static constexpr double kLeastSize = panel_limits::kLeastPlateSize;
   // Every plate: the thickness; a plate not imported loses its section
   // (source unknown, the editor's material name the default one).
   void SetThickness(double thickness);

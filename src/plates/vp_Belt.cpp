@@ -8,6 +8,7 @@
 #include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/FrameworkConfigs.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -187,12 +188,13 @@ void CreateBeltProcess::ShowControls() {
   CreateSectionPreview();
   InitPropertyControl(IPropertyControlPtr(CreateEditList()), kBaseFaces, kBaseFaces, 30601, true,
                       zkNameVerticalVisible, true);
-  const std::pair<int, double> sizes[] = {{kWidth, 0.0}, {kThickness, 0.0}, {kOffset, -1e9}, {kGap, 1e-5}};
+  const std::pair<int, double> sizes[] = {
+      {kWidth, 0.0}, {kThickness, 0.0}, {kOffset, -mardune::kLargestBeltSize}, {kGap, 1e-5}};
   for (const auto& [id, minimum] : sizes) {
     const IPropertyEditPtr edit = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(edit), id, id, 0, true, zkNameAlwaysVisible, true);
     if (edit)
-      edit->SetRange(minimum, 1e9);
+      edit->SetRange(minimum, mardune::kLargestBeltSize);
   }
   if (const IPropertyListPtr list = CreateList()) {
     InitPropertyControl(IPropertyControlPtr(list), kWidthDirection, kWidthDirection, 0, true, zkNameAlwaysVisible, true);
@@ -234,7 +236,7 @@ void CreateBeltProcess::CreateEndingControls(bool first) {
   const int offsetId = EndingControl(first, kEndingOffset1, kEndingOffset2);
   InitPropertyControl(IPropertyControlPtr(offset), offsetId, offsetId, 0, true, zkNameAlwaysVisible, true);
   if (offset)
-    offset->SetRange(0.0, 1e9);
+    offset->SetRange(0.0, mardune::kLargestBeltSize);
   const int automatic = EndingControl(first, kEndingAuto1, kEndingAuto2);
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), automatic, automatic, 0, true,
                       zkNameAlwaysVisible, true);

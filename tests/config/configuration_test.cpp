@@ -1,5 +1,7 @@
 // The configuration as a whole: defaults, the order of a whole store, copy
 // and assignment rules, and the resolution of file and folder names.
+#include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 
@@ -304,6 +306,80 @@ TEST_F(ConfigTest, LoadedValuesAreStoredBackUnchanged) {
   EXPECT_EQ(differing, (std::set<std::wstring>{L"endingsPath", L"pncturePath", L"insulationPath"}));
   EXPECT_EQ(stored.size(), loaded.size());
   EXPECT_EQ(config.m_metalStructParam.m_packedTarsaParams, (Bytes{1, 2, 3, 4}));
+}
+
+// The value a whole store of the configuration gives a key.
+StorageValue KeptValue(FerrolanConfig& config, const std::wstring& key) {
+  for (const auto& [stored, value] : Stored(config))
+    if (stored == key) return value;
+  ADD_FAILURE() << "no key";
+  return StorageValue{};
+}
+
+std::size_t ErrorsHolding(const std::vector<std::wstring>& errors, std::size_t from, const std::wstring& text) {
+  return static_cast<std::size_t>(std::count_if(errors.begin() + static_cast<std::ptrdiff_t>(from), errors.end(),
+                                                [&](const std::wstring& e) { return e.find(text) != e.npos; }));
+}
+
+// Every number a command's panel is filled with from the kept settings is
+// checked against that field's limits when a document's settings are read:
+// one outside them is named and the default kept (a command used to open
+// with a thickness of -5 in its field, or mend a hole of -5 mm in silence).
+TEST_F(ConfigTest, KeptPanelNumbersOutsideTheirFieldsAreNamedAndTheDefaultKept) {
+  const std::pair<const wchar_t*, double> cases[] = {
+      {L"grooveParamlength1", -50.0},         {L"grooveParamdiameter", 1000.5},
+      {L"chamferParamlength2", 1e9},          {L"roundingParamradius", 1e9},
+      {L"cuttingCfgcuttingOffset", -1e9},     {L"jointCutParamsweldGap", -3.0},
+      {L"jointCutParamsweldGap", 10.5},       {L"holeConfigdiameter", -5.0},
+      {L"holeConfigchamperAngle", 90.0},      {L"holeConfiggridCfgstepValue1", -50.0},
+      {L"holeConfiggridCfgopenAngle", 1e300}, {L"plateParamthick", -5.0},
+      {L"plateParamwidth", 0.0},              {L"rotateAngleStep", 0.0},
+      {L"rotateAngleStep", 181.0},            {L"stiifeningPlateParamthickness", 0.0},
+      {L"kneePlateParambendRadius", 0.0},     {L"kneePlateParamchamfer1", -1.0},
+      {L"buttKneePlateParamoffset", -1e300},  {L"beltParamthickness", -1.0},
+      {L"beltParamsecondEndingOffset", -1.0}, {L"specBladingParamindent", -1.0},
+      {L"surfacePlateParamthick", 0.0},       {L"metalStructParamoffsetX", 1e300}};
+  FerrolanConfig defaults;
+  for (const auto& [key, value] : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(key, key + std::wcslen(key)) << " " << value);
+    auto storage = NewStorage();
+    storage->SetValue(key, value);
+    FerrolanConfig config;
+    const std::size_t before = app->Errors().size();
+    config.readWriteConfig(L"", storage, false);
+    EXPECT_EQ(app->Errors().size() - before, 1u);
+    EXPECT_EQ(ErrorsHolding(app->Errors(), before, L"\"" + std::wstring(key) + L"\""), 1u);
+    EXPECT_EQ(KeptValue(config, key), KeptValue(defaults, key));
+  }
+}
+
+// An insulation's density is its material's: a kept density another than
+// the density the types give its material (7850 for a wool of 75, 0 for
+// one that weighs) is named and replaced; a material the types lack keeps
+// the density kept with it.
+TEST_F(ConfigTest, AKeptInsulationDensityIsItsMaterials) {
+  const struct {
+    const wchar_t* material;
+    double kept;
+    double taken;
+    bool named;
+  } cases[] = {{L"Маты прошивные М-75", 7850.0, 75.0, true},
+               {L"Маты прошивные М-125", 0.0, 125.0, true},
+               {L"Маты прошивные М-100", 100.0, 100.0, false},
+               {L"A material of no table", 33.0, 33.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    auto storage = NewStorage();
+    storage->SetValue(L"bodyInsulationParaminsulationMaterial", std::wstring(c.material));
+    storage->SetValue(L"bodyInsulationParaminsulationDensity", c.kept);
+    FerrolanConfig config;
+    const std::size_t before = app->Errors().size();
+    config.readWriteConfig(L"", storage, false);
+    EXPECT_EQ(config.m_bodyInsulationCfg.m_density, c.taken);
+    // (the test's plug-in texts are their numbers)
+    EXPECT_EQ(ErrorsHolding(app->Errors(), before, TextOf(19140)), c.named ? 1u : 0u);
+    EXPECT_EQ(config.m_surfaceInsulationCfg.m_density, 75.0);
+  }
 }
 
 }  // namespace

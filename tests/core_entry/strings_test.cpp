@@ -228,6 +228,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18931, name},             // why an NC file was not written: an edge rounded along the part
       {19001, name},             // why an NC file was not written: a part the file would give no length
       {19070, {name[0], name[0], name[0], name[0]}},  // a hole wider than the widest hole of its bolt
+      {19140, {name[0], name[0], name[0], name[0]}},  // a kept insulation density not its material's
       {13364, {std::wstring(L"GOST 5915-70"), 42LL}},  // the holes split a body into pieces
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},

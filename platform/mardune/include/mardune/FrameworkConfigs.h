@@ -15,6 +15,25 @@
 
 using ByteVector = std::vector<std::uint8_t>;
 
+namespace mardune {
+// The largest size an enforcing plate's fields take (thickness, offset either
+// way, flange, cut and chamfer sizes); a kept setting beyond it is named.
+inline constexpr double kLargestEnforcePlateSize = 5.0e7;
+// The least thickness of a plate of any kind.
+inline constexpr double kLeastPlateThickness = 0.1;
+// The least width of a knee plate's flange and length of its cuts, and the
+// least radius of its bend and round cuts (the largest is half the size).
+inline constexpr double kLeastKneeFlangeLength = 0.1;
+inline constexpr double kLeastKneeFlangeRadius = 0.0001;
+// The largest size a belt's fields take (width, thickness, offsets).
+inline constexpr double kLargestBeltSize = 1.0e9;
+// The largest turn of a hole grid's axis, degrees, either way: beyond it
+// adding the open angle to the incline no longer changes the number.
+inline constexpr double kLargestGridAngle = 1.0e6;
+// The least step of a hole grid (a step must be above zero).
+inline constexpr double kLeastGridStep = 1.0e-6;
+}  // namespace mardune
+
 // Settings of an enforcing plate (base of the stiffening and knee records).
 // Keys: "packedTarsaParams", "packedQuorrelParams", "assortType",
 // "typosizes" (maps per form), "thickness", "form", "thickDir", "location",

@@ -1,5 +1,6 @@
 #include "mardune/FrameworkConfigs.h"
 
+#include "gemkern/ModelExtent.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ZelkorAppl.h"
 
@@ -12,6 +13,11 @@ constexpr int kKneePlateNameText = 30003;
 constexpr int kButtKneePlateNameText = 30180;
 constexpr int kBeltNameText = 30115;
 constexpr int kDamagedPointsText = 31505;  // the setting's key
+
+// The limits of the fields the settings below fill.
+constexpr double kLargest = mardune::kLargestEnforcePlateSize;
+constexpr double kLeastLength = mardune::kLeastKneeFlangeLength;
+constexpr double kLeastRadius = mardune::kLeastKneeFlangeRadius;
 
 ByteVector PackIndices(const std::vector<std::uint32_t>& indices) {
   ByteVector bytes;
@@ -44,12 +50,12 @@ void BaseEnforcePlateCfg::readWriteConfig(const std::wstring& prefix, const IUse
   field(L"packedQuorrelParams", m_packedQuorrelParams);
   field(L"assortType", m_assortType);
   ConfigStorage::ReadWriteFormMaps(prefix + L"typosizes", storage, write, m_typosizes);
-  field(L"thickness", m_thickness);
+  field(L"thickness", m_thickness, mardune::kLeastPlateThickness, kLargest);
   field(L"form", m_form);
   field(L"thickDir", m_thickDir);
   field(L"location", m_location);
-  field(L"offset", m_offset);
-  field(L"angle", m_angle);
+  field(L"offset", m_offset, -kLargest, kLargest);
+  field(L"angle", m_angle, 0.0, 360.0);
   field(L"sourceColor", m_sourceColor);
   field(L"color", m_color);
   field(L"useMaterial", m_useMaterial);
@@ -74,18 +80,18 @@ void KneePlateCfg::readWriteConfig(const std::wstring& prefix, const IUserDataSt
   Fields field(prefix, storage, write);
   field(L"useFlange", m_flange.use);
   field(L"flangeDirection", m_flange.direction);
-  field(L"flangeWidth", m_flange.width);
-  field(L"bendRadius", m_flange.bendRadius);
+  field(L"flangeWidth", m_flange.width, kLeastLength, kLargest);
+  field(L"bendRadius", m_flange.bendRadius, kLeastRadius, kLargest / 2);
   field(L"useCut", m_flange.useCut);
   field(L"cutType", m_flange.cutType);
   field(L"cutPosition", m_flange.cutPosition);
-  field(L"cutLength1", m_flange.cutLength1);
-  field(L"cutRadius1", m_flange.cutRadius1);
-  field(L"cutLength2", m_flange.cutLength2);
-  field(L"cutRadius2", m_flange.cutRadius2);
+  field(L"cutLength1", m_flange.cutLength1, kLeastLength, kLargest);
+  field(L"cutRadius1", m_flange.cutRadius1, kLeastRadius, kLargest / 2);
+  field(L"cutLength2", m_flange.cutLength2, kLeastLength, kLargest);
+  field(L"cutRadius2", m_flange.cutRadius2, kLeastRadius, kLargest / 2);
   field(L"cornerForm", m_cornerForm);
-  field(L"chamfer1", m_chamfer1);
-  field(L"chamfer2", m_chamfer2);
+  field(L"chamfer1", m_chamfer1, 0.0, kLargest);
+  field(L"chamfer2", m_chamfer2, 0.0, kLargest);
 }
 
 ButtKneePlateCfg::ButtKneePlateCfg() {
@@ -104,10 +110,10 @@ void ButtKneePlateCfg::readWriteConfig(const std::wstring& prefix, const IUserDa
   field(L"packedQuorrelParams", m_packedQuorrelParams);
   field(L"assortType", m_assortType);
   ConfigStorage::ReadWriteFormMaps(prefix + L"typosizes", storage, write, m_typosizes);
-  field(L"thickness", m_thickness);
+  field(L"thickness", m_thickness, mardune::kLeastPlateThickness, kLargest);
   field(L"form", m_form);
   field(L"location", m_location);
-  field(L"offset", m_offset);
+  field(L"offset", m_offset, -kLargest, kLargest);
   field(L"sourceColor", m_sourceColor);
   field(L"color", m_color);
   field(L"useMaterial", m_useMaterial);
@@ -123,13 +129,13 @@ void GridCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStorage
   Fields field(prefix, storage, write);
   field(L"axisDir1", m_axisDir1);
   field(L"axisDir2", m_axisDir2);
-  field(L"incline", m_incline);
-  field(L"openAngle", m_openAngle);
+  field(L"incline", m_incline, -mardune::kLargestGridAngle, mardune::kLargestGridAngle);
+  field(L"openAngle", m_openAngle, -mardune::kLargestGridAngle, mardune::kLargestGridAngle);
   // The limits the hole command's panel takes.
   field(L"N1", m_N1, 1, 100);
   field(L"N2", m_N2, 1, 100);
-  field(L"stepValue1", m_stepValue1);
-  field(L"stepValue2", m_stepValue2);
+  field(L"stepValue1", m_stepValue1, mardune::kLeastGridStep, Math::modelExtent);
+  field(L"stepValue2", m_stepValue2, mardune::kLeastGridStep, Math::modelExtent);
   field(L"stepMode1", m_stepMode1, gm_neighbor, gm_outer);
   field(L"stepMode2", m_stepMode2, gm_neighbor, gm_outer);
   field(L"scheme", m_scheme, gs_standart, gs_chess2);
@@ -153,11 +159,11 @@ void BeltCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStorage
   if (!storage) return;
   Fields field(prefix, storage, write);
   // As the panel's field takes it.
-  field(L"width", m_width, 0.0, 1e9);
-  field(L"thickness", m_thickness);
+  field(L"width", m_width, 0.0, mardune::kLargestBeltSize);
+  field(L"thickness", m_thickness, 0.0, mardune::kLargestBeltSize);
   field(L"widthDirection", m_widthDirection, 1, 3);
   field(L"location", m_location, 1, 3);
-  field(L"offset", m_offset);
+  field(L"offset", m_offset, -mardune::kLargestBeltSize, mardune::kLargestBeltSize);
   field(L"assortType", m_assortType);
   field(L"thickDir", m_thickDir);
   field(L"packedTarsaParams", m_packedTarsaParams);
@@ -168,8 +174,8 @@ void BeltCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStorage
   field(L"displayName", m_displayName);
   field(L"firstEndingType", m_firstEndingType);
   field(L"secondEndingType", m_secondEndingType);
-  field(L"firstEndingOffset", m_firstEndingOffset);
-  field(L"secondEndingOffset", m_secondEndingOffset);
+  field(L"firstEndingOffset", m_firstEndingOffset, 0.0, mardune::kLargestBeltSize);
+  field(L"secondEndingOffset", m_secondEndingOffset, 0.0, mardune::kLargestBeltSize);
   field(L"endingsSymmetry", m_endingsSymmetry);
   ConfigStorage::ReadWriteVariableMap(prefix + L"firstEndingTyposizes", storage, write, m_firstEndingTyposizes);
   ConfigStorage::ReadWriteVariableMap(prefix + L"secondEndingTyposizes", storage, write, m_secondEndingTyposizes);

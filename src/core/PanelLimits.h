@@ -1,0 +1,24 @@
+#pragma once
+// Limits of values the commands' panels take that the settings kept in a
+// document fill too: a kept value is checked against the same limits when
+// the document is read (a value outside them is named and the default kept).
+
+namespace panel_limits {
+
+// The sizes of a groove, a chamfer and a rounding at a corner: 0 to this.
+inline constexpr double kCornerSize = 1000.0;
+// The weld gap of a joint cut: 0 to this.
+inline constexpr double kWeldGap = 10.0;
+// The offset of a cut by a shape, either way.
+inline constexpr double kCutOffset = 1000.0;
+// The least thickness, length and width of a plate.
+inline constexpr double kLeastPlateSize = 0.1;
+// The diameter of a hole.
+inline constexpr double kLeastHoleDiameter = 0.01;
+inline constexpr double kLargestHoleDiameter = 1.0e7;
+// The turn of a manipulator snaps to steps of this at most (the settings
+// dialog's field, which refuses 0).
+inline constexpr double kLeastAngleStep = 0.01;
+inline constexpr double kLargestAngleStep = 180.0;
+
+}  // namespace panel_limits

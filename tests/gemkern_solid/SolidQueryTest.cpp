@@ -5,6 +5,7 @@
 #include <gemkern/MbFace.h>
 #include <gemkern/MbMesh.h>
 #include <gemkern/MbSolid.h>
+#include <gemkern/SolidFaces.h>
 #include <gemkern/SolidMaker.h>
 
 #include <gtest/gtest.h>
@@ -422,3 +423,26 @@ TEST(Transform, MovesMirrorsScalesAndCopies) {
   before->GetSurfaceRange(u0, u1, v0, v1);
   EXPECT_TRUE(MbCube({0, 0, 0}, {10, 20, 30}).Contains(before->PointOn(u0, v0), 1e-7));
 }
+
+// A layer lying on a drilled plate and cut by it keeps its shape, but the
+// face it lies with may come in pieces where the hole is; counted merged, it
+// has the faces of the layer cut by the plate without the hole (and a solid
+// fused of two halves those of one box).
+TEST(SolidQuery, FacesOnOneSurfaceCountAsOne) {
+  const SPtr<MbSolid> layer = BoxSolid(MbPlacement3D(MbCartPoint3D(-20, -20, 10)), 240, 140, 25);
+  const SPtr<MbSolid> plain = BoxSolid(MbPlacement3D(), 200, 100, 10);
+  const SPtr<MbSolid> onDrilled = BooleanSolid(*layer, *HoledPlate(), MbeBooleanType::Cut);
+  const SPtr<MbSolid> onPlain = BooleanSolid(*layer, *plain, MbeBooleanType::Cut);
+  ASSERT_TRUE(onDrilled && onPlain);
+  EXPECT_EQ(mathFuncs::MergedFacesCount(*onDrilled), mathFuncs::MergedFacesCount(*onPlain));
+  EXPECT_EQ(mathFuncs::MergedFacesCount(*onPlain), 6u);
+
+  const SPtr<MbSolid> left = BoxSolid(MbPlacement3D(), 100, 100, 10);
+  const SPtr<MbSolid> right = BoxSolid(MbPlacement3D(MbCartPoint3D(100, 0, 0)), 100, 100, 10);
+  const SPtr<MbSolid> fused = BooleanSolid(*left, *right, MbeBooleanType::Union);
+  ASSERT_TRUE(fused);
+  EXPECT_GT(fused->GetFacesCount(), 6u);
+  EXPECT_EQ(mathFuncs::MergedFacesCount(*fused), 6u);
+  EXPECT_EQ(mathFuncs::MergedFacesCount(*HoledPlate()), HoledPlate()->GetFacesCount());
+}
+

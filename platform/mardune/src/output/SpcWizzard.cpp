@@ -12,6 +12,7 @@
 
 #include "gemkern/MbSolid.h"
 #include "gemkern/SheetFrame.h"
+#include "gemkern/SolidFaces.h"
 #include "gemkern/SolidHand.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
@@ -124,9 +125,10 @@ double ExtentAlongX(const MbSolid& solid, const MbPlacement3D& place) {
   return box.IsEmpty() ? 0.0 : box.GetLengthX();
 }
 
-// Face count, volume, the invariants of the inertia tensor and the hand
-// (which the invariants cannot see: a part and its mirror image have the
-// same).
+// Face count (faces on one surface next to one another counted as one, as
+// a boolean may leave them in pieces), volume, the invariants of the inertia
+// tensor and the hand (which the invariants cannot see: a part and its
+// mirror image have the same).
 std::vector<double> ShapeOf(const MbSolid& solid) {
   const MbMassProperties mass = solid.CalculateMassProperties(1.0);
   const auto& m = mass.inertia;
@@ -136,7 +138,7 @@ std::vector<double> ShapeOf(const MbSolid& solid) {
   const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                              m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                              m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  return {static_cast<double>(solid.GetFacesCount()), mass.volume, trace, minors, determinant,
+  return {static_cast<double>(mathFuncs::MergedFacesCount(solid)), mass.volume, trace, minors, determinant,
           static_cast<double>(mathFuncs::SolidHand(solid))};
 }
 

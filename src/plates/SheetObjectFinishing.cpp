@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "import/ImportSteel.h"
+#include "mardune/ObjectIndexes.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/PlateParam.h"
 #include "mardune/SheetParams.h"
@@ -99,8 +100,7 @@ void IndexNewObjectNames(FerrolanShapeEditor& editor, const std::vector<bool>& i
   std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
   for (std::size_t i = 0; i < entries.size() && i < isNew.size(); ++i)
     if (isNew[i] && BuiltInModel(editor, i))
-      ZelkorAppl::SetIndexedName(entries[i].m_object, ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation,
-                                                                                   entries[i].m_object->GetName()));
+      ZelkorAppl::GiveIndexedName(entries[i].m_object);
 }
 
 bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build) {

@@ -13,8 +13,8 @@
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ObjectIndexes.h"
 #include "mardune/ObjectProperties.h"
-#include "mardune/RenamedObjects.h"
 #include "mardune/ShapeContourBuilder.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
@@ -574,14 +574,12 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
   // Indexed by the name it was built with (a name typed in the command's
   // panel is given at the build): one of its own among the part's objects.
   // A name the user typed is kept as it is while no other object has it.
-  // An edited profile is numbered among the others alone: the name it leaves
-  // does not count.
+  // The name is numbered whole (a standard's year in it is no index); an
+  // edited profile given its own name again keeps its number.
   const IPartPtr part = object ? object->GetPart() : IPartPtr();
-  if (part && GetChangeName() && IsEditProcess())
-    ZelkorAppl::GiveNextIndex(object);
-  else if (part && (GetChangeName() ||
-                    (!IsEditProcess() && !GetTypedBodyName().empty() && ZelkorAppl::NameTakenByAnother(object))))
-    ZelkorAppl::SetIndexedName(object, ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, object->GetName()));
+  if (part && (GetChangeName() ||
+               (!IsEditProcess() && !GetTypedBodyName().empty() && ZelkorAppl::NameTakenByAnother(object))))
+    ZelkorAppl::GiveIndexedName(object);
   ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
   SetMarkingToBodies(object);
   if (!material.location.empty())

@@ -2,7 +2,7 @@
 // operations on earlier objects, layers, selection and highlighting.
 #include "host_model_support.h"
 #include "mardune/ObjectProperties.h"
-#include "mardune/RenamedObjects.h"
+#include "mardune/ObjectIndexes.h"
 #include "zkapi/builders.h"
 
 #include <functional>
@@ -398,12 +398,18 @@ TEST(EntityIndexes, TheNextIndexFollowsTheNamesOfTheTree) {
   EXPECT_EQ(next(L"Column"), 1u);
   EXPECT_EQ(ZelkorAppl::NextEntityIndex(part, o3d_body, L"Beam"), 1u);
 
-  // Objects added since count, and so do names given by SetIndexedName.
+  // Objects added since count, and so do names given by GiveIndexedName and
+  // SetIndexedName.
   auto beam7 = named(L"Beam:7");
   EXPECT_EQ(next(L"Beam"), 8u);
+  post->SetName(L"Strut");
+  ZelkorAppl::GiveIndexedName(IModelObjectPtr(post.get()));
+  EXPECT_EQ(post->GetName(), L"Strut:1");
+  EXPECT_EQ(next(L"Strut"), 2u);
+  EXPECT_EQ(next(L"Post"), 1u);  // its old name no longer counts
   ZelkorAppl::SetIndexedName(IModelObjectPtr(post.get()), 12);
-  EXPECT_EQ(post->GetName(), L"Post:12");
-  EXPECT_EQ(next(L"Post"), 13u);
+  EXPECT_EQ(post->GetName(), L"Strut:12");
+  EXPECT_EQ(next(L"Strut"), 13u);
 
   // Another part asked meanwhile, or an object gone: the names are read again.
   const SmartPtr<HostDocument3D> other(host.app->NewDocument(zkDocumentPart));
@@ -417,18 +423,45 @@ TEST(EntityIndexes, TheNextIndexFollowsTheNamesOfTheTree) {
 
   // An object renamed in an edit is numbered among the others alone: the
   // name it leaves, counted before, does not count (given "Rail" and then
-  // "Beam" again, "Beam:5" became "Beam:6").
+  // "Beam" again, "Beam:5" became "Beam:6"); given the same name again, it
+  // keeps its number.
   const auto renamed = [&](const auto& object, const wchar_t* name) {
     object->SetName(name);
-    ZelkorAppl::GiveNextIndex(IModelObjectPtr(object.get()));
+    ZelkorAppl::GiveIndexedName(IModelObjectPtr(object.get()));
     return object->GetName();
   };
   EXPECT_EQ(renamed(beam3, L"Rail"), L"Rail:1");
   EXPECT_EQ(renamed(beam3, L"Beam"), L"Beam:1");
-  EXPECT_EQ(renamed(beam3, L"Beam:1"), L"Beam:1");
+  EXPECT_EQ(renamed(beam3, L"Beam"), L"Beam:1");
   EXPECT_EQ(renamed(post, L"Beam"), L"Beam:2");
   EXPECT_EQ(next(L"Rail"), 1u);
   EXPECT_EQ(next(L"Beam"), 3u);
+}
+
+// An object named afresh takes its name whole, a colon in it too (a
+// standard's year), keeps its index while its name comes back the same, and
+// frees its old one: a profile changed to another section and back is named
+// as in a document opened from its file.
+TEST(EntityIndexes, GivenNamesKeepTheirColonAndTheirIndex) {
+  Host host;
+  const auto given = [&](const SmartPtr<HostUserObject>& object, const wchar_t* name) {
+    object->SetName(name);
+    ZelkorAppl::GiveIndexedName(IModelObjectPtr(object.get()));
+    return object->GetName();
+  };
+  auto hea1 = host.AddBox(10);
+  auto hea2 = host.AddBox(10);
+  auto beam = host.AddBox(10);
+  EXPECT_EQ(given(hea1, L"HEA 200 EN 10365:2017"), L"HEA 200 EN 10365:2017:1");
+  EXPECT_EQ(given(hea2, L"HEA 200 EN 10365:2017"), L"HEA 200 EN 10365:2017:2");
+  EXPECT_EQ(ZelkorAppl::NameWithoutIndex(hea2->GetName()), L"HEA 200 EN 10365:2017");
+  EXPECT_EQ(given(beam, L"30B1"), L"30B1:1");
+  EXPECT_EQ(given(beam, L"30B1"), L"30B1:1");
+  EXPECT_EQ(given(beam, L"35B1"), L"35B1:1");
+  EXPECT_EQ(given(beam, L"30B1"), L"30B1:1");
+  EXPECT_EQ(given(hea1, L"HEA 200 EN 10365:2017"), L"HEA 200 EN 10365:2017:1");
+  EXPECT_EQ(given(hea1, L"30B1"), L"30B1:2");
+  EXPECT_EQ(given(hea2, L"HEA 200 EN 10365:2017"), L"HEA 200 EN 10365:2017:2");
 }
 
 TEST(Layers, FindAddNameAndColour) {

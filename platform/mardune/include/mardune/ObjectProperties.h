@@ -92,15 +92,17 @@ std::wstring GetBodyTarsaLocation(const IBodyPtr& body);
 void SetBodyCreateSpcObject(const IBodyPtr& body, bool create);
 bool GetBodyCreateSpcObject(const IBodyPtr& body);
 
-// The name with an index: "<name>:<index>"; an index the name already ends
-// with (":" and digits) is replaced.
+// The name with an index: "<name>:<index>"; with 'replace', an index the
+// name already ends with (":" and digits) is replaced, else the name is taken
+// whole.
 std::wstring IndexName(const std::wstring& name, unsigned int index, bool replace);
 // The next free index of a name among the part's objects of a type: one more
 // than the largest index the objects named "<name>:<index>" carry (1 when
 // none does; the name's own index does not count). The names are read once
 // per object while the tree only grows: an object renamed since counts under
-// its new name when SetIndexedName renamed it, or once the tree has lost or
-// reordered objects it had at the last call (then all names are read again).
+// its new name when SetIndexedName or GiveIndexedName (ObjectIndexes.h)
+// renamed it, or once the tree has lost or reordered objects it had at the
+// last call (then all names are read again).
 unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name);
 // Names an object IndexName(its name, index) and lets NextEntityIndex know.
 void SetIndexedName(const IModelObjectPtr& object, unsigned int index);

@@ -1,10 +1,10 @@
 #include "mardune/ObjectProperties.h"
+#include "mardune/ObjectIndexes.h"
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/InsulationParam.h"
 #include "mardune/ProfileBuilder.h"
-#include "mardune/RenamedObjects.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
 #include "zkapi/opening.h"
@@ -268,90 +268,126 @@ bool GetStrAttrFromBody(const IBodyPtr& body, const std::wstring& name, std::wst
   return text != nullptr;
 }
 
-std::wstring IndexName(const std::wstring& name, unsigned int index, bool) {
-  return SplitIndex(name).first + L":" + std::to_wstring(index);
+std::wstring NameWithoutIndex(const std::wstring& name) { return SplitIndex(name).first; }
+
+std::wstring IndexName(const std::wstring& name, unsigned int index, bool replace) {
+  return (replace ? SplitIndex(name).first : name) + L":" + std::to_wstring(index);
 }
 
 namespace {
 
+using IndexKey = std::pair<zkObj3dTypeEnum, std::wstring>;
+
+// What an object was counted as: its type and name without the index, and
+// the index.
+struct CountedName {
+  IndexKey key;
+  unsigned int index = 0;
+};
+
 // What NextEntityIndex has read of the last part it was asked about: the
-// first 'read' objects of its tree, the last of them held so that it cannot
-// become another object at the same address, and the largest index found
-// per object type and name. A tree that only grew since is read from where
-// it was left; any other change reads it again from the start.
+// objects of its tree read so far, held so that none can become another
+// object at the same address, and the indexes each object type and name
+// carries (with how many objects carry each). Each object is counted once,
+// under the name it was read with or GiveIndexedName gave it. A tree that
+// only grew since is read from where it was left; any other change (an
+// object removed, or put back by undo as a new one) reads it again.
 struct EntityIndexes {
   const zkapi::IPart* part = nullptr;
-  std::size_t read = 0;
-  zkapi::SmartPtr<zkhost::HostUserObject> last;
-  std::map<std::pair<zkObj3dTypeEnum, std::wstring>, unsigned int> largest;
+  std::vector<zkapi::SmartPtr<zkhost::HostUserObject>> seen;
+  std::map<IndexKey, std::map<unsigned int, unsigned int>> carried;
+  std::map<const zkhost::HostUserObject*, CountedName> counted;
 
   bool GrewFrom(const zkapi::IPart& now, const std::vector<zkapi::SmartPtr<zkhost::HostUserObject>>& objects) const {
-    if (&now != part || read > objects.size())
-      return false;
-    return read == 0 || (last && objects[read - 1].get() == last.get());
+    return &now == part && seen.size() <= objects.size() &&
+           std::equal(seen.begin(), seen.end(), objects.begin(),
+                      [](const auto& a, const auto& b) { return a.get() == b.get(); });
   }
-  void Note(zkObj3dTypeEnum type, const std::wstring& name) {
-    const auto [base, index] = SplitIndex(name);
-    unsigned int& kept = largest[{type, base}];
-    kept = std::max(kept, index);
+  void Note(const zkhost::HostUserObject* object, const CountedName& name) {
+    Forget(object);
+    ++carried[name.key][name.index];
+    counted[object] = name;
+  }
+  void Forget(const zkhost::HostUserObject* object) {
+    const auto found = counted.find(object);
+    if (found == counted.end())
+      return;
+    auto& indexes = carried[found->second.key];
+    if (--indexes[found->second.index] == 0)
+      indexes.erase(found->second.index);
+    counted.erase(found);
+  }
+  unsigned int Largest(const IndexKey& key) const {
+    const auto found = carried.find(key);
+    return found == carried.end() || found->second.empty() ? 0 : found->second.rbegin()->first;
   }
 };
 
-EntityIndexes& KnownIndexes() {
-  static EntityIndexes known;
-  return known;
+CountedName Counted(zkObj3dTypeEnum type, const std::wstring& name) {
+  const auto [base, index] = SplitIndex(name);
+  return {{type, base}, index};
 }
 
-// The part's names read up to its last object, but for 'leaving' (an object
-// about to be renamed, whose name does not count): the names are read afresh
-// then, since the name it was counted under would still count.
-const EntityIndexes* IndexesOf(const IPartPtr& part, const zkhost::HostUserObject* leaving = nullptr) {
+// The indexes of the part's objects, read up to date.
+EntityIndexes& IndexesOf(const zkapi::IPart& part, const zkhost::HostPart& host) {
+  static EntityIndexes known;
   // The host part's own list, read in place: a large tree is not copied for
   // the few objects added since the last call.
-  const zkapi::SmartPtr<zkhost::HostPart> host{part};
-  if (!host)
-    return nullptr;
-  const std::vector<zkapi::SmartPtr<zkhost::HostUserObject>>& objects = host->Objects();
-  EntityIndexes& known = KnownIndexes();
-  if (leaving || !known.GrewFrom(*part, objects)) {
+  const std::vector<zkapi::SmartPtr<zkhost::HostUserObject>>& objects = host.Objects();
+  if (!known.GrewFrom(part, objects)) {
     known = EntityIndexes();
-    known.part = part.get();
+    known.part = &part;
   }
-  for (std::size_t i = known.read; i < objects.size(); ++i)
-    if (objects[i] && objects[i].get() != leaving)
-      known.Note(objects[i]->GetObjectType(), objects[i]->GetName());
-  known.read = objects.size();
-  known.last = objects.empty() ? zkapi::SmartPtr<zkhost::HostUserObject>() : objects.back();
-  return &known;
-}
-
-unsigned int LargestIndex(const EntityIndexes& known, zkObj3dTypeEnum type, const std::wstring& name) {
-  const auto found = known.largest.find({type, SplitIndex(name).first});
-  return found == known.largest.end() ? 0 : found->second;
+  for (std::size_t i = known.seen.size(); i < objects.size(); ++i) {
+    known.seen.push_back(objects[i]);
+    if (objects[i])
+      known.Note(objects[i].get(), Counted(objects[i]->GetObjectType(), objects[i]->GetName()));
+  }
+  return known;
 }
 
 }  // namespace
 
 unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name) {
-  const EntityIndexes* known = IndexesOf(part);
-  return known ? LargestIndex(*known, type, name) + 1 : 1;
+  const zkapi::SmartPtr<zkhost::HostPart> host{part};
+  if (!host)
+    return 1;
+  return IndexesOf(*part, *host).Largest({type, SplitIndex(name).first}) + 1;
+}
+
+void GiveIndexedName(const IModelObjectPtr& object) {
+  const IPartPtr part = object ? object->GetPart() : IPartPtr();
+  const zkapi::SmartPtr<zkhost::HostPart> host{part};
+  const auto* self = dynamic_cast<const zkhost::HostUserObject*>(object.get());
+  if (!host || !self)
+    return;
+  EntityIndexes& known = IndexesOf(*part, *host);
+  // The name is taken whole: a colon it holds (a standard's year) is no index.
+  const IndexKey key{object->GetObjectType(), object->GetName()};
+  const auto was = known.counted.find(self);
+  const bool inTree = was != known.counted.end();
+  unsigned int index = inTree && was->second.key == key ? was->second.index : 0;  // the same name keeps its index
+  if (index == 0) {
+    known.Forget(self);
+    index = known.Largest(key) + 1;
+  }
+  object->SetName(IndexName(key.second, index, false));
+  if (inTree)
+    known.Note(self, {key, index});
 }
 
 void SetIndexedName(const IModelObjectPtr& object, unsigned int index) {
   if (!object)
     return;
-  const std::wstring name = IndexName(object->GetName(), index, true);
-  object->SetName(name);
-  EntityIndexes& known = KnownIndexes();
-  if (const IPartPtr part = object->GetPart(); part && part.get() == known.part)
-    known.Note(object->GetObjectType(), name);
-}
-
-void GiveNextIndex(const IModelObjectPtr& object) {
-  const auto* self = object ? dynamic_cast<const zkhost::HostUserObject*>(object.get()) : nullptr;
-  const EntityIndexes* known = self ? IndexesOf(object->GetPart(), self) : nullptr;
-  if (known)
-    SetIndexedName(object, LargestIndex(*known, object->GetObjectType(), object->GetName()) + 1);
+  object->SetName(IndexName(object->GetName(), index, true));
+  const IPartPtr part = object->GetPart();
+  const zkapi::SmartPtr<zkhost::HostPart> host{part};
+  const auto* self = dynamic_cast<const zkhost::HostUserObject*>(object.get());
+  if (!host || !self)
+    return;
+  EntityIndexes& known = IndexesOf(*part, *host);
+  if (known.counted.count(self) > 0)
+    known.Note(self, Counted(object->GetObjectType(), object->GetName()));
 }
 
 bool NameTakenByAnother(const IModelObjectPtr& object) {

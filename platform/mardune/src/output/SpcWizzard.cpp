@@ -20,6 +20,7 @@
 #include "mardune/Lofting.h"
 #include "mardune/ObjectLookup.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/ObjectIndexes.h"
 #include "mardune/OutputSheet.h"
 #include "mardune/PlateOperations.h"
 #include "mardune/ProcessHelpers.h"
@@ -65,16 +66,6 @@ double VolumeOf(const IBodyPtr& body) {
   return solid ? solid->CalculateMassProperties(1.0).volume : 0.0;
 }
 
-// The object's name without the index the model gives copies of a name
-// ("Plate:2" -> "Plate"), so that equal parts share one position.
-std::wstring NameWithoutIndex(const std::wstring& name) {
-  const std::size_t colon = name.rfind(L':');
-  if (colon == std::wstring::npos || colon == 0 || colon + 1 == name.size()) return name;
-  for (std::size_t i = colon + 1; i < name.size(); ++i)
-    if (name[i] < L'0' || name[i] > L'9') return name;
-  return name.substr(0, colon);
-}
-
 // A standard product's own designation with its size; else the catalogue
 // section's or sheet's while the part is made of it (a thickness typed
 // over a sheet leaves the catalogue), or the imported section's name; else
@@ -99,7 +90,7 @@ std::wstring DesignationOf(const IBodyPtr& body, const IModelObjectPtr& object) 
     designation = mardune::SpecBladingDesignation(*record);
     if (!designation.empty()) return designation;
   }
-  return object ? NameWithoutIndex(object->GetName()) : std::wstring();
+  return object ? ZelkorAppl::NameWithoutIndex(object->GetName()) : std::wstring();
 }
 
 std::wstring MaterialOf(const IModelObjectPtr& object) {
@@ -291,7 +282,7 @@ SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, 
   const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
   if (!object) return row;
   row.designation = DesignationOf(body, object);
-  row.name = NameWithoutIndex(object->GetName());
+  row.name = ZelkorAppl::NameWithoutIndex(object->GetName());
   row.material = MaterialOf(object);
   row.lengthLibrary = propLibrary;
   row.lengthProperty = userLengthId;

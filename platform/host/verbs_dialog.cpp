@@ -2,6 +2,7 @@
 // queued and applied when the next dialog opens (see dialog_script.h).
 #include "dialog_script.h"
 #include "session.h"
+#include "zkapi/host.h"
 
 namespace zkhost {
 namespace {
@@ -51,6 +52,10 @@ const VerbRegistrar dialog_screenshot("dialog screenshot", "dialog screenshot FI
 
 const VerbRegistrar dialog_choose("dialog choose", "dialog choose PATH|\"\"", [](Session&, const Words& args) {
   NeedArgs(args, 1, "dialog choose PATH|\"\"");
+  // The file dialog shows names as text: one whose bytes are no UTF-8 text
+  // (a folder named in an older code page) cannot be chosen in it.
+  if (zkhost::ToUtf8(zkhost::FromUtf8(args[0])) != args[0])
+    throw ScriptError("the file dialog cannot choose \"" + args[0] + "\": its name is no UTF-8 text");
   DialogScript::Instance().QueueChoice(args[0]);
 });
 

@@ -272,3 +272,21 @@ TEST_F(SolidExport, FailuresWriteNothing) {
   EXPECT_FALSE(ReadStepFile(existing, items));
   EXPECT_TRUE(items.empty());
 }
+
+// A folder whose name is no UTF-8 text (an older code page's "é") is refused
+// naming it: the kernel library would read the byte before the slash with the
+// next letters as one character and write the file into the folder above.
+TEST_F(SolidExport, AFolderNamedInNoUtf8IsRefusedAndNothingWrittenAnywhere) {
+  const fs::path folder = m_dir / "out\xe9";
+  fs::create_directories(folder);
+  std::string error;
+  EXPECT_FALSE(WriteStepFile(folder / "m.step", m_items, &error));
+  EXPECT_NE(error.find("no UTF-8"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(WriteGlbFile(folder / "m.glb", m_items, MbStepData(ist_SpaceStep, 0.5), &error));
+  EXPECT_NE(error.find("no UTF-8"), std::string::npos) << error;
+  std::vector<MbExportItem> items;
+  EXPECT_FALSE(ReadStepFile(folder / "m.step", items));
+  EXPECT_TRUE(FilesIn(folder).empty());
+  EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"out\xe9"});
+}

@@ -50,6 +50,9 @@ std::string EncodeStepText(const std::string& text);
 bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, const MbStepData& step,
                   std::string* error = nullptr);
 
+// The three refuse a path whose name is no UTF-8 text (the kernel library
+// reads file names as UTF-8), writing nothing.
+
 // The top-level shapes of a STEP file that hold solids, with their names and
 // colours (grey when the file gives none).
 bool ReadStepFile(const std::filesystem::path& path, std::vector<MbExportItem>& items, std::string* error = nullptr);

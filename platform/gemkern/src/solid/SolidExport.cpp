@@ -204,6 +204,24 @@ std::pair<char32_t, std::size_t> DecodeUtf8(const std::string& text, std::size_t
   return {code, length};
 }
 
+// Whether the path's bytes are UTF-8 text: the kernel library decodes a file
+// name as UTF-8, so a name that is not (a folder named in an older code
+// page) would be read as another name, and the file written elsewhere (the
+// byte before a slash taken with the next letters as one character, into
+// the folder above). Such a path is refused before anything is written.
+bool NamedInUtf8(const std::filesystem::path& path, const char* what, std::string* error) {
+  const std::string text = path.string();
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [code, length] = DecodeUtf8(text, at);
+    if (length == 1 && code >= 0x80) {
+      occt::SetError(error, std::string(what) + ": the name is no UTF-8 text, which file names must be: " + text);
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 void AppendHex(std::string& out, char32_t code, int digits) {
   static const char kHex[] = "0123456789ABCDEF";
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
@@ -405,7 +423,7 @@ std::string EncodeStepText(const std::string& text) {
 
 bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, std::string* error,
                    const std::string& originatingSystem, const std::string& fileName) {
-  if (!CheckItems(items, error))
+  if (!CheckItems(items, error) || !NamedInUtf8(path, "STEP export", error))
     return false;
   return occt::Guarded(error, "STEP export", false, [&] {
     PendingFile file(path);
@@ -430,7 +448,7 @@ bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExport
 
 bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, const MbStepData& step,
                   std::string* error) {
-  if (!CheckItems(items, error))
+  if (!CheckItems(items, error) || !NamedInUtf8(path, "glTF export", error))
     return false;
   return occt::Guarded(error, "glTF export", false, [&] {
     Document document;
@@ -454,6 +472,8 @@ bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportI
 
 bool ReadStepFile(const std::filesystem::path& path, std::vector<MbExportItem>& items, std::string* error) {
   items.clear();
+  if (!NamedInUtf8(path, "STEP import", error))
+    return false;
   return occt::Guarded(error, "STEP import", false, [&] {
     STEPCAFControl_Reader reader;
     reader.SetNameMode(true);

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/panel_details.h"
+#include "zkapi/texts.h"
 
 namespace zkhost {
 
@@ -219,8 +221,16 @@ void Session::LoadPlugin(const std::string& path, const std::wstring& libraryNam
 void Session::LoadPluginTexts() {
   auto library = m_app->FindLibrary(m_plugin.name);
   if (!library) return;
+  // A plug-in that gives the texts it ships with has its English file checked
+  // against them.
+  std::map<int, std::wstring> shipped;
+  using ShippedTextsEntry = const char* (*)();
+  if (auto entry = reinterpret_cast<ShippedTextsEntry>(dlsym(m_plugin.handle, zkhost::kShippedTextsEntry))) {
+    std::istringstream in(entry());
+    shipped = zkhost::ReadTextTable(in, "shipped texts").texts;
+  }
   std::vector<std::string> problems;
-  library->LoadTexts(m_plugin.textsFolder, m_app->GetLanguage(), problems);
+  zkhost::LoadLibraryTexts(*library, m_plugin.textsFolder, m_app->GetLanguage(), shipped, problems);
   for (const auto& problem : problems) m_err << "zelkor: " << problem << "\n";
 }
 

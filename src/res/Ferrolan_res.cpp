@@ -1,9 +1,21 @@
 #include "res/Ferrolan_res.h"
 
+#include <sstream>
+
 #include "core/Ferrolan.h"
 #include "mardune/ZelkorAppl.h"
+#include "zkapi/host.h"
+
+namespace ferrolan {
+extern const char* const kShippedTexts;
+}
 
 IResourcesModulePtr FerrolanResModule;
+
+// The host reads the plug-in's English texts file against these.
+extern "C" __attribute__((visibility("default"))) const char* ZelkorLibraryShippedTexts() {
+  return ferrolan::kShippedTexts;
+}
 
 namespace {
 
@@ -47,7 +59,25 @@ void LoadResources(zkapi::IApplication& app) {
   if (FerrolanResModule) RegisterIds(*FerrolanResModule);
 }
 
-std::wstring LoadStr(int id) { return ZelkorAppl::LoadStrByResModule(id, LIBRARYNAMEW(), &FerrolanResModule); }
+namespace {
+
+// The shipped wording of a text with placeholders; empty for another id.
+std::wstring ShippedText(int id) {
+  static const std::map<int, std::wstring> texts = [] {
+    std::istringstream in(ferrolan::kShippedTexts);
+    return zkhost::ReadTextTable(in, "shipped texts").texts;
+  }();
+  const auto found = texts.find(id);
+  return found == texts.end() ? std::wstring() : found->second;
+}
+
+}  // namespace
+
+std::wstring LoadStr(int id) {
+  std::wstring text = ZelkorAppl::LoadStrByResModule(id, LIBRARYNAMEW(), &FerrolanResModule);
+  // A text the texts files lack would lose the values put into it.
+  return text.empty() ? ShippedText(id) : text;
+}
 
 std::wstring ZelkorAppl::LoadStrByResModule(int id, const std::wstring& libraryName, void* resourceModule) {
   std::wstring text;

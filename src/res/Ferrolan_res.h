@@ -44,6 +44,6 @@ void* GetFerrolanResModule();
 // identifier with it. Without a module from the host nothing is registered.
 void LoadResources(zkapi::IApplication& app);
 
-// The text of a resource id: the plug-in's own text, or the framework's text
-// of the same id when the plug-in has none. A new string on every call.
+// The text of a resource id: the plug-in's own text, else the framework's of
+// the id, else the shipped wording of a text with placeholders. A new string.
 std::wstring LoadStr(int id);

@@ -2,9 +2,12 @@
 // as the fallback; and the texts shipped with the plug-in and the framework.
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include "entry_support.h"
 #include "test_paths.h"
+
+extern "C" const char* ZelkorLibraryShippedTexts();
 
 namespace entry_test {
 namespace {
@@ -43,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"plug-in text shadows the framework's", true, true, true, 30315, L"Own warning"},
                     Case{"framework text", true, true, true, 30316, kFramework},
                     Case{"known to neither", true, true, true, kUnknownId, L""},
+                    Case{"text with placeholders known to neither", true, true, true, 13754,
+                         L"NC files written: %i"},
                     Case{"no host application", false, true, true, IDS_DEFAULT_NAME_PROFILE, L""},
                     Case{"no host application, framework text", false, true, true, 30316, kFramework},
                     Case{"no library", true, false, false, 30316, kFramework},
@@ -174,6 +179,28 @@ TEST(ShippedDictionaries, EnglishAndRussianGiveTheSameIdsAndPlaceholders) {
   ASSERT_FALSE(english.empty());
   ExpectSameIdsAndPlaceholders(english, russian);
   EXPECT_EQ(russian.at(IDS_OTHER_METAL_POINT_INDEX), L" (точка %i)");
+}
+
+bool HasPlaceholder(const std::wstring& text) { return text.find(L'%') != std::wstring::npos; }
+
+// The wording compiled into the plug-in, which the host checks the English
+// texts file against: every shipped text with a placeholder, the plug-in's
+// own and the framework's of the ids the plug-in gives none.
+TEST(ShippedDictionaries, TheCompiledInWordingIsTheShippedOne) {
+  const auto plugin = ShippedTexts("");
+  const auto framework = zkhost::ReadTextFile(
+      (test_paths::TestData() / ".." / ".." / "platform" / "mardune" / "texts" / "mardune_texts.tsv").string());
+  std::map<int, std::wstring> expected;
+  for (const auto& [id, text] : plugin)
+    if (HasPlaceholder(text)) expected[id] = text;
+  for (const auto& [id, text] : framework.texts)
+    if (HasPlaceholder(text) && !plugin.count(id)) expected[id] = text;
+
+  std::istringstream in(ZelkorLibraryShippedTexts());
+  const zkhost::TextTable compiled = zkhost::ReadTextTable(in, "compiled in");
+  EXPECT_TRUE(compiled.problems.empty()) << compiled.problems.front();
+  EXPECT_GT(compiled.texts.size(), 200u);
+  EXPECT_EQ(compiled.texts, expected);
 }
 
 // The framework's tables as they are compiled in: every line is read.

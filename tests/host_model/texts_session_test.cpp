@@ -83,9 +83,11 @@ TEST_F(TextsSession, TheLocaleChoosesTheLanguageOfEveryText) {
 
 TEST_F(TextsSession, DamagedTextsAreReportedAndTheGoodOnesKept) {
   const std::string plugin = PluginWithTexts();
-  // English: one good line, one bad one, one too long. Russian: a folder.
+  // English: one good line, one bad one, one too long, one with another
+  // placeholder than the program fills. Russian: a folder.
   std::ofstream(m_folder / "Texts" / "Ferrolan.tsv")
-      << "13075\tSpecify the base point\nbroken line\n13043\t" << std::string(9000, 'x') << "\n";
+      << "13075\tSpecify the base point\nbroken line\n13043\t" << std::string(9000, 'x')
+      << "\n13754\tNC files written: %ls\n";
   fs::create_directory(m_folder / "Texts" / "ru" / "Ferrolan.tsv");
 
   std::string output;
@@ -95,6 +97,10 @@ TEST_F(TextsSession, DamagedTextsAreReportedAndTheGoodOnesKept) {
       << output;
   EXPECT_NE(output.find("Ferrolan.tsv:2: expected <id><TAB><text>"), std::string::npos) << output;
   EXPECT_NE(output.find("Ferrolan.tsv:3: line longer than"), std::string::npos) << output;
+  EXPECT_NE(output.find("Ferrolan.tsv:4: text 13754: the placeholders %ls are not those of the base text (%i); "
+                        "the base text is used"),
+            std::string::npos)
+      << output;
   EXPECT_NE(output.find("ru/Ferrolan.tsv: not a regular file"), std::string::npos) << output;
 }
 

@@ -14,6 +14,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/host.h"
+#include "zkapi/texts.h"
 
 using namespace zkhost;
 namespace fs = std::filesystem;
@@ -177,6 +178,60 @@ TEST_F(TextsFolder, ATranslationWithOtherPlaceholdersIsReportedAndLeftOut) {
   EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 10), L"Objects made: %i");
   EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 11), L"Лист %s");  // %s and %ls both take a text
   EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 12), L"Profile %ls");
+}
+
+// ---- the English texts against the wording shipped with the library
+
+struct ShippedCase {
+  const char* what;
+  std::string english;  // text 10 of Lib.tsv, none when empty
+  std::string russian;  // text 10 of ru/Lib.tsv, none when empty
+  std::wstring held;    // what the dictionary holds for 10
+  std::string problem;  // the one report, none when empty
+};
+
+// Text 10 ships as "Objects made: %i of %ls"; text 11 ships with no
+// placeholder (so the shipped table lacks it) and is reworded in every case.
+TEST_F(TextsFolder, TheEnglishTextsAreCheckedAgainstTheShippedOnes) {
+  const std::map<int, std::wstring> shipped = {{10, L"Objects made: %i of %ls"}};
+  const std::wstring kShipped = shipped.at(10);
+  const std::string kNotThose = ": text 10: the placeholders ";
+  const ShippedCase cases[] = {
+      {"reworded", "Made %i objects of %ls", "", L"Made %i objects of %ls", ""},
+      {"%s for %ls", "Objects made: %i of %s", "", L"Objects made: %i of %s", ""},
+      {"changed", "Objects made: %ls of %ls", "", kShipped,
+       "Lib.tsv:2" + kNotThose + "%ls %ls are not those of the base text (%i %ls); the base text is used"},
+      {"one missing", "Objects made: %i", "", kShipped, "Lib.tsv:2" + kNotThose + "%i are not those"},
+      {"one extra", "Objects made: %i of %ls, %i", "", kShipped, "Lib.tsv:2" + kNotThose + "%i %ls %i are not"},
+      {"none left", "Objects made", "", kShipped, "Lib.tsv:2" + kNotThose + "none are not those"},
+      {"no such placeholder", "Objects made: %n", "", kShipped, "Lib.tsv:2: text 10: \"%n\" is no placeholder"},
+      {"translated", "Made %i of %ls", "Создано %i из %ls", L"Создано %i из %ls", ""},
+      {"translated over a changed English text", "Made %ls", "Создано %i из %ls", L"Создано %i из %ls",
+       "Lib.tsv:2" + kNotThose + "%ls are not those"},
+      {"translation against the English text", "Made %i of %ls", "Создано %ls", L"Made %i of %ls",
+       "ru/Lib.tsv:2" + kNotThose + "%ls are not those of the base text (%i %ls)"},
+      {"translation without English text", "", "Создано %ls", kShipped,
+       "ru/Lib.tsv:2" + kNotThose + "%ls are not those of the base text (%i %ls)"},
+      {"in neither file", "", "", L"", ""},
+  };
+  for (const ShippedCase& c : cases) {
+    const bool russian = !c.russian.empty();
+    Write("Lib.tsv", "11\tPlate, reworded\n" + (c.english.empty() ? "" : "10\t" + c.english + "\n"));
+    Write("ru/Lib.tsv", "11\tЛист\n" + (c.russian.empty() ? "" : "10\t" + c.russian + "\n"));
+    auto library = zkapi::MakeObject<ProceduresLibrary>(L"Lib", L"lib.so");
+    std::vector<std::string> problems;
+    LoadLibraryTexts(*library, m_folder.string(), russian ? L"ru" : L"en", shipped, problems);
+
+    EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 10), c.held) << c.what;
+    EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 11), russian ? L"Лист" : L"Plate, reworded") << c.what;
+    if (c.problem.empty()) {
+      EXPECT_TRUE(problems.empty()) << c.what << "\n" << Joined(problems);
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << c.what << "\n" << Joined(problems);
+      const std::string where = m_folder.string() + "/" + c.problem;
+      EXPECT_EQ(problems[0].compare(0, where.size(), where), 0) << c.what << "\n" << problems[0];
+    }
+  }
 }
 
 // ---- the interface language

@@ -1,4 +1,5 @@
 #include "zkapi/host.h"
+#include "zkapi/texts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -311,7 +312,7 @@ std::string PlaceholderFault(const std::wstring& text, const std::wstring* base)
 
 // The table, each text checked against the base table's text of its id
 // (none: against nothing). A text whose placeholders differ from its base
-// text's is left out (the base text stands).
+// text's is replaced by the base text.
 TextTable ReadTextTableOver(std::istream& in, const std::string& source, const TextTable* base) {
   TextTable table;
   std::map<int, int> lineOfId;
@@ -344,7 +345,7 @@ TextTable ReadTextTableOver(std::istream& in, const std::string& source, const T
     const std::wstring* over = base && baseText != base->texts.end() ? &baseText->second : nullptr;
     if (const std::string fault = PlaceholderFault(text, over); !fault.empty()) {
       table.problems.push_back(place + "text " + std::to_string(*id) + ": " + fault);
-      if (over) continue;
+      if (over) text = *over;
     }
     table.texts[*id] = std::move(text);
   }
@@ -429,17 +430,29 @@ ProceduresLibrary::ProceduresLibrary(std::wstring name, std::wstring fileName)
 
 void ProceduresLibrary::LoadTexts(const std::string& folder, const std::wstring& language,
                                   std::vector<std::string>& problems) {
-  m_dictionary->Clear();
-  const std::string file = ToUtf8(m_name) + ".tsv";
+  LoadLibraryTexts(*this, folder, language, {}, problems);
+}
+
+void LoadLibraryTexts(ProceduresLibrary& library, const std::string& folder, const std::wstring& language,
+                      const std::map<int, std::wstring>& shipped, std::vector<std::string>& problems) {
+  Dictionary& dictionary = *library.GetHostDictionary();
+  dictionary.Clear();
+  const std::string file = ToUtf8(library.GetName()) + ".tsv";
   std::vector<std::string> paths = {folder + "/" + file};
   if (language != kBaseLanguage) paths.push_back(folder + "/" + ToUtf8(language) + "/" + file);
-  // A translation's texts are checked against the base language's.
+  // The English texts are checked against the shipped ones, a translation's
+  // against the English texts and, where the English file lacks one, the
+  // shipped text.
   TextTable base;
+  base.texts = shipped;
   for (const auto& path : paths) {
-    TextTable table = ReadTextFileOver(path, path == paths.front() ? nullptr : &base);
+    TextTable table = ReadTextFileOver(path, &base);
     problems.insert(problems.end(), table.problems.begin(), table.problems.end());
-    for (const auto& [id, text] : table.texts) m_dictionary->SetString(id, text);
-    if (path == paths.front()) base = std::move(table);
+    for (const auto& [id, text] : table.texts) dictionary.SetString(id, text);
+    if (path == paths.front()) {
+      table.texts.merge(base.texts);
+      base.texts = std::move(table.texts);
+    }
   }
 }
 

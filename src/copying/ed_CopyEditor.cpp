@@ -25,11 +25,13 @@
 #include "mardune/StoredNumber.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
 
 namespace {
 
 constexpr int kCopyNotBuiltText = 18700;  // the plug-in's text, asked for by number
+constexpr int kCopyNotBuiltReasonText = 19130;  // the same with the build's reason, asked for by number
 
 // Positions of a copy and of the object found at its place agree to this.
 constexpr double kPlaceTolerance = 1e-6;
@@ -392,9 +394,13 @@ bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
     CopyName(source, IModelObjectPtr(made));
     const IFeaturePtr feature(made);
     if (!part->AddObject(made) || !feature || !feature->IsValid()) {
-      // A copy that does not build is taken out again and named to the user.
+      // A copy that does not build is taken out again and named to the user
+      // with its builder's reason.
+      const std::wstring reason = ZelkorAppl::BuildFailureOf(IModelObjectPtr(made));
       part->RemoveObject(IModelObjectPtr(made));
-      ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kCopyNotBuiltText), {source->GetName()}));
+      ZelkorAppl::Error(reason.empty()
+                            ? ZelkorAppl::FormatText(LoadStr(kCopyNotBuiltText), {source->GetName()})
+                            : ZelkorAppl::FormatText(LoadStr(kCopyNotBuiltReasonText), {source->GetName(), reason}));
       ok = false;
       continue;
     }

@@ -304,6 +304,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14224, name},  // a member built along its slanted extrusion (asked for by number)
       {14227, name},  // a text of the IFC file read as written (asked for by number)
       {18700, name},  // a copy not built (asked for by number)
+      {19130, {std::wstring(L"GOST 5915-70"), std::wstring(L"too far")}},  // the same with the reason
       {18800, name},  // a hole group's value not above zero refused: the control's name (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
       // a reference of an applied standard solution not found (asked for by number)

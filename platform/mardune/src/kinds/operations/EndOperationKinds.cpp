@@ -1,5 +1,6 @@
 // The groove, chamfer and rounding kinds in the host: their parameter views
 // over the record and their builders, registered when the framework loads.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <variant>
@@ -175,6 +176,14 @@ std::vector<SPtr<MbSolid>> RoundingToolsOf(const IAPIObjectPtr& view, const Corn
 // Less than this taken off a body is nothing (mm3).
 constexpr double kNothingTaken = 1.0e-3;
 
+// Whether the tools together hold the whole body: an operation so large
+// leaves nothing of it.
+bool TakesWholeBody(const MbSolid& solid, const std::vector<SPtr<MbSolid>>& tools) {
+  const SPtr<MbSolid> taken = BooleanSolid(solid, tools, MbeBooleanType::Common);
+  const double volume = solid.CalculateMassProperties().volume;
+  return taken && taken->CalculateMassProperties().volume > volume - std::max(kNothingTaken, volume * 1e-9);
+}
+
 // Whether the body is a profile a cut by a plane (or a joint or angle cut)
 // acts on: its ends may lie aslant.
 bool HasCutEnds(const IBodyPtr& body, bool throughBody) {
@@ -182,8 +191,9 @@ bool HasCutEnds(const IBodyPtr& body, bool throughBody) {
 }
 
 // A groove and a chamfer are measured from the end of the steel their corner
-// lies on (fromOwnEnd); a rounding runs along the whole body.
-bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools, bool fromOwnEnd) {
+// lies on (fromOwnEnd); a rounding runs along the whole body. wholeBodyText
+// tells that the operation's sizes would take the whole body.
+bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools, bool fromOwnEnd, int wholeBodyText) {
   const IUserParametersPtr record = context.GetParameters();
   const IAPIObjectPtr view = record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr();
   const ICornerPointsParamPtr corner(view);
@@ -215,7 +225,7 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools, bo
     tools.insert(tools.end(), more.begin(), more.end());
   }
   SPtr<MbSolid> result = CutTools(solid, tools, error);
-  if (!result) return context.SetError(error), false;
+  if (!result) return context.SetError(TakesWholeBody(*solid, tools) ? BuildReason(wholeBodyText) : error), false;
   // An operation whose point lies off the body (a corner of an outline's
   // box where the plate has no material, points the body does not offer),
   // or one that takes nothing though its point lies on it (too small, or
@@ -232,11 +242,11 @@ const bool kRegistered = [] {
   zkhost::RegisterParameterView(kChamferKind, MakeView<ChamferView>);
   zkhost::RegisterParameterView(kRoundingKind, MakeView<RoundingView>);
   ShapeBuilders::Register(kGrooveKind,
-                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, GrooveToolsOf, true); });
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, GrooveToolsOf, true, 31530); });
   ShapeBuilders::Register(kChamferKind,
-                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, ChamferToolsOf, true); });
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, ChamferToolsOf, true, 31531); });
   ShapeBuilders::Register(kRoundingKind,
-                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, RoundingToolsOf, false); });
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, RoundingToolsOf, false, 31532); });
   return true;
 }();
 

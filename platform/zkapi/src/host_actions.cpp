@@ -95,6 +95,8 @@ std::string WhyRefused(const HostControl& control) {
   if (const auto* list = dynamic_cast<const HostListControl*>(&control))
     return " (it has " + std::to_string(list->GetItemCount()) + " items, #0 to #" +
            std::to_string(list->GetItemCount() - 1) + ")";
+  if (kind == zkControlBasePoint)
+    return " (it takes the table's points 1 to 9)";
   return {};
 }
 

@@ -312,7 +312,9 @@ bool HostButtonsControl::FindButton(int id, zkapi::PropertyButtonEntry& entry) c
 
 bool HostBasePointControl::SetValueText(const std::wstring& text) {
   long long value = 0;
-  if (!ParseWhole(text, value) || value < zkTPUndefined || value > zkTPCenter) return false;
+  // The table's nine points; "undefined" is what it holds before one is set,
+  // no point a user can choose.
+  if (!ParseWhole(text, value) || value < zkTPLeftBottom || value > zkTPCenter) return false;
   m_point = static_cast<zkTablePointEnum>(value);
   return true;
 }

@@ -119,7 +119,9 @@ namespace {
 // the beam and down; its end cut by a plane at 60 degrees to the axis
 // through (5900, 0), so that the top flange reaches 5900 + 148 / tan 60 =
 // 5985.4; a groove at the top corner of its start, 50 along the beam and
-// down to the beam's middle line (148 deep).
+// down to the beam's middle line (148 deep); a hole of 18 through the top
+// flange, 1000 from the start and 45 off the web (115 from the flange's
+// edge).
 const char* const kWorkedBeam = R"(command CREATE_HOLE
 pick face 1 4
 set IDP_HOLE_DIAMETER 22
@@ -144,6 +146,16 @@ set IDP_GROOVE_LENGTH2_EDIT 50
 press 13441
 enter
 esc
+command CREATE_HOLE
+pick face 1 15
+set IDP_HOLE_DIAMETER 18
+set IDP_HOLE_LIMIT_SURFACE_BTNS_CHK on
+pick face 1 13
+view button 30410
+manipulator 10016 type 1 -1992.72
+manipulator 10016 type 2 45
+enter
+esc
 command CREATE_DRAWING
 pick object 1
 dialog choose .
@@ -153,15 +165,18 @@ expect journal "Drawings written: 1"
 )";
 
 // What a fabricator reads off that beam's drawing: the notch (50 along,
-// 148 deep), the holes' places from the start (3000, 3100) and from the
-// lower edge (48, 148), their callout, the overall length, the cut's angle,
-// and the section's width and height; and in the view from above, drawn as
-// the notch leaves steel of the top flange beside it, the notch's 80 across
-// the flange (with its 50 along, the holes' places and callout and the
-// length, as a main view is dimensioned).
-const std::vector<std::string> kWorkedBeamTexts = {"50",      "148",    "3000", "3100", "48",      "148",
-                                                   "4 × Ø22", "5985.4", "60°",  "140",  "296",     "80",
-                                                   "50",      "3000",   "3100", "4 × Ø22", "5985.4"};
+// 148 deep), the web's holes' places from the start (3000, 3100) and from
+// the lower edge (48, 148), their callout, the overall length, the cut's
+// angle, and the section's width and height; and in the view from above,
+// drawn as the notch leaves steel of the top flange beside it, the notch's
+// 80 across the flange (with its 50 along and the length, as a main view is
+// dimensioned) and the flange's hole (1000, 115, Ø18). Each hole is placed
+// and called out once, in the view that sees it end-on: the two views gave
+// every hole, the web's seen from above and the flange's seen in the main
+// view from the side, so that the sheet read 10 holes for 5.
+const std::vector<std::string> kWorkedBeamTexts = {"50",  "148", "3000", "3100", "48",   "148", "4 × Ø22",
+                                                   "5985.4", "60°", "140", "296",  "80",  "50",  "1000",
+                                                   "115", "Ø18", "5985.4"};
 
 std::vector<std::string> Sorted(std::vector<std::string> texts) {
   std::sort(texts.begin(), texts.end());

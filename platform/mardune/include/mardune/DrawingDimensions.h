@@ -58,12 +58,18 @@ struct ViewOnSheet {
   MbCartPoint ToSheet(const MbCartPoint& p) const { return sheetCentre + (p - viewCentre) * scale; }
 };
 
+// The holes a view places and calls out: all it sees, end-on or from the
+// side; or, where the sheet's other view sees the others end-on (a
+// profile's main view and its view from above), those it sees end-on only,
+// so that the sheet calls out each hole once.
+enum class HolesShown { Seen, EndOn };
+
 // The dimensions of the main view of the body's solid looking down the Z
 // axis of 'place'; the height and the corner cuts only when 'withHeight'
 // (the corner cuts not without 'cornerCuts').
 std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
                                               const MbPlacement3D& place, const View& view, bool withHeight,
-                                              bool cornerCuts = true);
+                                              bool cornerCuts = true, HolesShown holes = HolesShown::Seen);
 // Whether the view looking down the Z axis of 'place' sees a round hole of
 // the solid end-on, an oblique cut edge-on, a slot opening to neither edge
 // or the width of a notch the view across it does not see through (what

@@ -294,9 +294,13 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
   // shell edge) that their rows would shrink the view to a fraction of its
   // size, they are left out.
   const auto mainViews = [&](bool cornerCuts) {
-    PlacedViews views = {
-        {&main, MainViewDimensions(body, *solid, place, main, !projected, cornerCuts), Band{x0, middle, x1, top}}};
-    if (planned) views.emplace_back(&plan, MainViewDimensions(body, *solid, above, plan, false), Band{x0, split, x1, middle});
+    // With a view from above, each view gives the holes it sees end-on.
+    const HolesShown holes = planned ? HolesShown::EndOn : HolesShown::Seen;
+    PlacedViews views = {{&main, MainViewDimensions(body, *solid, place, main, !projected, cornerCuts, holes),
+                          Band{x0, middle, x1, top}}};
+    if (planned)
+      views.emplace_back(&plan, MainViewDimensions(body, *solid, above, plan, false, true, holes),
+                         Band{x0, split, x1, middle});
     return views;
   };
   const Band area{x0, bottom, x1, top};

@@ -202,8 +202,10 @@ std::vector<double> Distinct(std::vector<double> values) {
   return values;
 }
 
-void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view, std::vector<ViewDimension>& out) {
-  const std::vector<SeenHole> holes = SeenHoles(solid, place);
+void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view, HolesShown shown,
+              std::vector<ViewDimension>& out) {
+  std::vector<SeenHole> holes = SeenHoles(solid, place);
+  if (shown == HolesShown::EndOn) std::erase_if(holes, [](const SeenHole& hole) { return !hole.endOn; });
   if (holes.empty()) return;
   // Positions from the part's left end along the length, below the view.
   const MbCartPoint left = Extreme(view, kLeft, kDown), bottom = Extreme(view, kDown, kRight);
@@ -737,13 +739,13 @@ std::wstring AngleText(double degrees) { return LengthText(degrees) + L"\u00B0";
 
 std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
                                               const MbPlacement3D& place, const View& view, bool withHeight,
-                                              bool cornerCuts) {
+                                              bool cornerCuts, HolesShown holes) {
   // Nearest the view first: notches, holes, then the overall sizes.
   std::vector<ViewDimension> dimensions;
   AddNotches(body, solid, place, view, withHeight, dimensions);
   // A flat part's corner cuts (a profile's oblique ends get their angles).
   if (withHeight && cornerCuts) AddCornerCuts(solid, place, view, dimensions);
-  AddHoles(solid, place, view, dimensions);
+  AddHoles(solid, place, view, holes, dimensions);
   AddOverall(view, withHeight, dimensions);
   AddCutAngles(body, solid, place, view, dimensions);
   return dimensions;

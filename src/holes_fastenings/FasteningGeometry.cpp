@@ -16,6 +16,7 @@
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
+#include "mardune/EndOperations.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SpcWizzard.h"
 #include "mardune/ShapeBuilders.h"
@@ -367,13 +368,18 @@ bool BuildFastening(zkapi::IBuildContext& context) {
   }
   std::vector<SPtr<MbSolid>> joint;
   std::vector<std::pair<SPtr<MbSolid>, std::wstring>> drilled;
+  // The bolts stand in the bodies as their length changes leave them: a
+  // member shortened away from the holes holds no bolt there.
+  const auto resolve = [&context](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
   for (const auto& ref : DrilledBodies(group))
-    if (IBodyPtr body{context.Resolve(ref)})
+    if (IBodyPtr body{context.Resolve(ref)}) {
+      mardune::ReadLengthChanges(body, resolve);
       if (auto solid = context.GetBodySolid(body)) {
         joint.push_back(solid);
         const IModelObjectPtr owner = ZelkorAppl::FindObject(context.GetDocument(), zkapi::ObjectRef{ref.object});
         drilled.emplace_back(solid, owner ? owner->GetName() : std::wstring());
       }
+    }
   const std::vector<HoleAxis> holes = GroupHoles(group);
   auto spans = GroupJointSpans(group, joint, holes);
   std::vector<std::size_t> unjoined;

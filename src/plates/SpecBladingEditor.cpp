@@ -34,15 +34,6 @@ bool OwnerIsKind(const IBodyPtr& body, const wchar_t* guid) {
   return record && ZelkorAppl::CompareNoCase(record->GetGUID(), guid) == 0;
 }
 
-// The piece's thickness across the body's axis: "d" of an angle, else "e"
-// of an I-beam or channel, else 0.
-double PieceThickness(const VariableMap& dimensions) {
-  for (const wchar_t* name : {L"d", L"e"})
-    if (const auto it = dimensions.find(name); it != dimensions.end())
-      return it->second;
-  return 0.0;
-}
-
 // The end segment of a path: its first (begin) or last piece; the path
 // itself when it is one piece.
 const MbCurve3D* EndSegment(const MbCurve3D& path, bool begin) {
@@ -325,7 +316,7 @@ double SpecBladingEditor::GetMaxIndentLen() {
   const IShapeBodyParamPtr shape = body ? GetShapeBodyParam(body) : nullptr;
   if (!params || !shape)
     return 0.0;
-  const double thickness = PieceThickness(params->GetVariables());
+  const double thickness = mardune::SpecBladingThickness(params->GetVariables());
   if (IsPlate(body)) {
     const IPlateObject3DParamPtr plate(shape);
     if (!plate)

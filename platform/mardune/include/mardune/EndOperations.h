@@ -206,6 +206,17 @@ struct LengthChanges {
   std::vector<zkapi::ObjectRef> cuts;  // the cuts by planes (plain, joint, angle), in tree order
 };
 LengthChanges LengthChangesOf(const IBodyPtr& body);
+// What the length changes placed after an object (its number) in its part's
+// tree add at each end of a body: the ends as the object was made on them
+// are where the body's ends are less what these add. None when the object is
+// not in the body's part (one being made).
+LengthChanges LengthChangesAfter(const IBodyPtr& body, std::uint32_t objectId);
+// Reads (through `resolve`) the length changes acting on a body, so that an
+// object standing on the body (a rib between its flanges, bolts in its holes,
+// a cut against it) is built after them, on the body as they leave it, and
+// again when they change: one the body no longer holds is not built, with
+// its reason, rather than standing where the body was.
+void ReadLengthChanges(const IBodyPtr& body, const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve);
 // Reads (through `resolve`) the length changes and cuts by planes acting on
 // a body, so that what stands on one of its ends is built after them and
 // again when they change.

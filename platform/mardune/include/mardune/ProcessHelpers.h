@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers of commands and editors: editing a feature, redrawing the
 // window once, highlighting, undo steps, the process mix-ins.
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,9 @@ private:
   bool m_step;
 };
 
-// Builds again what changed in the work part meanwhile, when the helper goes (when asked).
+// Builds again what changed in the work part meanwhile, when the helper goes
+// (when asked), and names each object that built before and builds no more
+// with its reason (a rib whose member the change shortened away from it).
 class TreeNeedRebuildUtil {
 public:
   TreeNeedRebuildUtil(IZelkorDocument3DPtr document, bool rebuild);
@@ -98,6 +102,7 @@ public:
 private:
   IZelkorDocument3DPtr m_document;
   bool m_rebuild;
+  std::set<std::uint32_t> m_validBefore;  // the work part's objects that built
 };
 
 // Hides a body while the object lives (the unstitch command's view of a

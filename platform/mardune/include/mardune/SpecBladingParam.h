@@ -77,6 +77,9 @@ IAPIObjectPtr MakeSpecBladingParamView(const IUserParametersPtr& record);
 // designates it ("Уголок 63x63x5 ГОСТ 8509-93"); empty for a record of
 // another kind or without a typesize.
 std::wstring SpecBladingDesignation(const IUserParameters& record);
+// The piece's thickness along the body's axis at its seat, from its sizes:
+// "d" of an angle, else "e" of an I-beam or channel, else 0.
+double SpecBladingThickness(const VariableMap& dimensions);
 // The builder of the kind: one result body (number 1), the piece.
 bool BuildSpecBlading(zkapi::IBuildContext& context);
 

@@ -4,6 +4,7 @@
 
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
+#include "zkapi/host_model.h"
 
 // ---- EditFeatureHelper
 
@@ -125,14 +126,49 @@ Undo3DHelper::~Undo3DHelper() {
   if (m_document && m_step) m_document->EndUndoGroup(true);
 }
 
+namespace {
+
+// The numbers of the part's objects that build now.
+std::set<std::uint32_t> ValidObjects(const IPartPtr& part) {
+  std::set<std::uint32_t> valid;
+  if (part)
+    for (const IModelObjectPtr& object : part->GetModelObjects())
+      if (const IFeaturePtr feature{object}; feature && feature->IsValid()) valid.insert(object->GetRef().object);
+  return valid;
+}
+
+// Names, with its builder's reason, each object of the part that built
+// before and builds no more. The objects a command made or edited and could
+// not build are out of the model again, or back at their last good record.
+void TellLeftUnbuilt(const IPartPtr& part, const std::set<std::uint32_t>& before) {
+  constexpr int kLeftUnbuiltText = 19151;
+  constexpr int kNotBuiltText = 31900;  // the framework's reason when a builder gave none
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const zkapi::SmartPtr<zkhost::HostUserObject> host(object);
+    if (!host || host->IsValid() || !before.count(object->GetRef().object)) continue;
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kLeftUnbuiltText),
+                                                   {object->GetName(), host->GetBuildError().empty()
+                                                                           ? ZelkorAppl::LoadMarduneStr(kNotBuiltText)
+                                                                           : host->GetBuildError()}),
+                            zkMessageWarning);
+  }
+}
+
+}  // namespace
+
 TreeNeedRebuildUtil::TreeNeedRebuildUtil(IZelkorDocument3DPtr document, bool rebuild)
-    : m_document(std::move(document)), m_rebuild(rebuild) {}
+    : m_document(std::move(document)), m_rebuild(rebuild) {
+  if (m_rebuild && m_document) m_validBefore = ValidObjects(m_document->GetWorkPart());
+}
 
 // The objects whose records changed meanwhile are built again with what
 // depends on them; objects added meanwhile were built when they were added.
 TreeNeedRebuildUtil::~TreeNeedRebuildUtil() {
   if (!m_rebuild || !m_document) return;
-  if (const zkapi::SmartPtr<zkhost::HostPart> part{m_document->GetWorkPart()}) part->RebuildChanged();
+  const zkapi::SmartPtr<zkhost::HostPart> part{m_document->GetWorkPart()};
+  if (!part) return;
+  part->RebuildChanged();
+  TellLeftUnbuilt(IPartPtr(part.get()), m_validBefore);
 }
 
 // ---- process mix-ins

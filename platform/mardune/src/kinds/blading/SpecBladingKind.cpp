@@ -164,8 +164,26 @@ double EndAsCut(const ProfileGeometry& geometry, const SPtr<MbSolid>& solid, Con
   return box.IsEmpty() ? 0.0 : box.pmin.z;
 }
 
+// The piece stands on the body only while its indent and thickness lie
+// within the room the body's end leaves up to its other end (a member
+// shortened under it after it was made leaves it in the air).
+bool StandsOnBody(const ProfileGeometry& geometry, const SPtr<MbSolid>& solid, ConstructionRelativePos butt,
+                  const MbVector3D& inward, double indent, double thickness, std::wstring& error) {
+  if (!solid || !geometry.Path().IsStraight())
+    return true;
+  MbPlacement3D into;
+  into.Init(geometry.Frame(butt).GetOrigin(), inward);
+  const MbCube box = mathFuncs::SolidBoxIn(*solid, into);
+  if (box.IsEmpty() || indent + thickness <= box.pmax.z - box.pmin.z + Math::lengthEpsilon)
+    return true;
+  constexpr int kOffTheBodyText = 19150;
+  error = BuildReason(kOffTheBodyText, {ZelkorAppl::FormatValue(indent, 1), ZelkorAppl::FormatValue(thickness, 1),
+                                        ZelkorAppl::FormatValue(box.pmax.z - box.pmin.z, 1)});
+  return false;
+}
+
 std::optional<Seat> SeatOnProfile(const IUserParameters& profile, const SPtr<MbSolid>& solid, SpecificPointType type,
-                                  bool begin, double indent, std::wstring& error) {
+                                  bool begin, double indent, double thickness, std::wstring& error) {
   const std::optional<ProfileGeometry> geometry = GeometryOfRecord(profile, &error);
   if (!geometry) {
     error = BuildReason(31820, {error});
@@ -176,6 +194,8 @@ std::optional<Seat> SeatOnProfile(const IUserParameters& profile, const SPtr<MbS
   Seat seat;
   seat.inward = begin ? along : along * -1.0;
   seat.outward = OutwardOf(type, geometry->SectionPlacement(butt)).Normalized();
+  if (!StandsOnBody(*geometry, solid, butt, seat.inward, indent, thickness, error))
+    return std::nullopt;
   // The piece stands on the end the body has, as cut or changed.
   const double end = EndAsCut(*geometry, solid, butt, seat.inward);
   seat.point = geometry->SpecificPoint(butt, type) + seat.inward * (end + indent);
@@ -460,7 +480,8 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
     // the body leave it: they are read, so that the piece is built after
     // them and follows them.
     ReadEndChanges(body, resolve);
-    return SeatOnProfile(*profile, zkapi::GetBodySolid(body), point, begin, indent, error);
+    return SeatOnProfile(*profile, zkapi::GetBodySolid(body), point, begin, indent,
+                         SpecBladingThickness(DimensionsOf(record)), error);
   }
   error = BuildReason(31833);
   return std::nullopt;
@@ -491,6 +512,13 @@ std::wstring SpecBladingDesignation(const IUserParameters& record) {
     case bp_ch8240: return L"Швеллер " + typesize + L" ГОСТ 8240-89";
     default: return {};
   }
+}
+
+double SpecBladingThickness(const VariableMap& dimensions) {
+  for (const wchar_t* name : {L"d", L"e"})
+    if (const auto it = dimensions.find(name); it != dimensions.end())
+      return it->second;
+  return 0.0;
 }
 
 bool BuildSpecBlading(zkapi::IBuildContext& context) {

@@ -21,6 +21,7 @@
 #include "MetalStructRecord.h"
 #include "ProfileFaces.h"
 #include "zkapi/construction.h"
+#include "zkapi/host_model.h"
 
 namespace mardune {
 namespace {
@@ -696,6 +697,53 @@ bool StandsOnFaces(const Frame& frame, double start, double thickness, std::wstr
   return false;
 }
 
+// The faces' extent along Z as the plate was made on them. A length change
+// placed after the plate on the first face's straight member moves the ends
+// of the faces that lie at the member's butts, not the plate: a column
+// shortened at its foot keeps its ribs at the beam's flange, and they stand
+// there again when the document is opened. Whether the plate still stands
+// on the faces is asked of the faces as they are.
+Extent AlongAsMadeOn(const FaceResolver& resolve, const EnforcePlateRecord& record, const Frame& frame) {
+  Extent along = frame.along;
+  const auto ref = record.GetBaseFace(1);
+  const IFacePtr face(ref ? resolve(*ref) : IModelObjectPtr());
+  const IBodyPtr body = face ? face->GetBody() : IBodyPtr();
+  const IUserParametersPtr owner(ref ? resolve(zkapi::ObjectRef{ref->object}) : IModelObjectPtr());
+  const auto* own = dynamic_cast<const zkhost::HostParameterRecord*>(record.Record().get());
+  if (along.Empty() || !body || !own || !own->User() || !owner || !IsMetalStructKind(owner->GetGUID()))
+    return along;
+  const LengthChanges after = LengthChangesAfter(body, own->User()->GetId());
+  const std::optional<ProfilePath> path = after.by.empty() ? std::nullopt : PathOfRecord(*owner);
+  if (!path || !path->IsStraight()) return along;
+  const double c = path->StartFrame().GetAxisZ() * frame.z;
+  if (std::fabs(std::fabs(c) - 1.0) > 1e-6) return along;
+  // The butts along Z where all the member's length changes put them.
+  const LengthChanges all = LengthChangesOf(body);
+  const double begin = (path->StartFrame().GetOrigin() - frame.origin) * frame.z - c * all.atBegin;
+  const double end = (path->EndFrame().GetOrigin() - frame.origin) * frame.z + c * all.atEnd;
+  constexpr double kAtButt = 1e-3;  // mm
+  const auto asMade = [&](double z) {
+    if (std::fabs(z - begin) <= kAtButt) return z + c * after.atBegin;
+    if (std::fabs(z - end) <= kAtButt) return z - c * after.atEnd;
+    return z;
+  };
+  const double lo = asMade(along.lo), hi = asMade(along.hi);
+  return {std::min(lo, hi), std::max(lo, hi)};
+}
+
+// Reads the length changes of the members the plate's faces lie on, so that
+// it is built after them, on the faces as they leave them.
+void ReadFacesLengthChanges(const FaceResolver& resolve, const EnforcePlateRecord& record) {
+  std::vector<std::pair<std::uint32_t, std::int32_t>> read;
+  for (int index = 0; index <= 3; ++index) {
+    const auto ref = index == 0 ? record.GetFlatFace() : record.GetBaseFace(index);
+    if (!ref || std::find(read.begin(), read.end(), std::make_pair(ref->object, ref->body)) != read.end()) continue;
+    read.emplace_back(ref->object, ref->body);
+    const IFacePtr face(resolve(*ref));
+    if (const IBodyPtr body = face ? face->GetBody() : IBodyPtr()) ReadLengthChanges(body, resolve);
+  }
+}
+
 // What the contour is drawn from may be changed before it is drawn (a hot
 // point trying its size a step further).
 using InputChange = std::function<void(PlateContourInput&)>;
@@ -713,10 +761,11 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   // facing faces the gap is the one where it stands.
   const std::int32_t location = record.GetLocation();
   const auto point = record.GetPositionPoint();
+  const Extent made = point ? frame.along : AlongAsMadeOn(resolve, record, frame);
   double zpos = point                                                        ? (*point - frame.origin) * frame.z
-                : frame.gap > 0 || (location != spl_left && location != spl_right) ? frame.along.Mid()
-                : location == spl_left                                       ? frame.along.lo
-                                                                             : frame.along.hi;
+                : frame.gap > 0 || (location != spl_left && location != spl_right) ? made.Mid()
+                : location == spl_left                                       ? made.lo
+                                                                             : made.hi;
   const double middle = PlateStart(record.GetThickDir(), zpos + record.GetOffset(), thickness) + thickness / 2;
   // A plate across the line askew stands with its legs' corner on the line
   // in the middle of its thickness.
@@ -947,6 +996,7 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   std::wstring error;
   if (!FollowProfileFaces(record, context, error)) return context.SetError(error), false;
   const FaceResolver resolve = [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
+  ReadFacesLengthChanges(resolve, record);
   std::optional<Layout> layout = LayOut(resolve, record, error);
   if (layout && SpanFollowsFaces(record, layout->frame.gap)) layout = LayOut(resolve, record, error);
   if (!layout) return context.SetError(error), false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "KindSupport.h"
@@ -402,26 +403,37 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
   return outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
 }
 
+namespace {
+
+// The length change operating on the body an object is, with what it adds at
+// each end; none for another object.
+std::optional<std::pair<double, double>> LengthChangeOn(const IModelObjectPtr& object, const zkapi::ObjectRef& body) {
+  const IUserParametersPtr record(object);
+  const IUserObject3DPtr operation(object);
+  if (!record || !operation || !zkhost::SameGuid(record->GetGUID(), kShapeLengthKind))
+    return std::nullopt;
+  const IAPIObjectPtr view = operation->GetParameterObject();
+  const IShapeOperationLengthParamPtr length(view);
+  const ISingleThreadOperationParamPtr operated(view);
+  if (!length || !operated || !(operated->GetOperatedObject() == body))
+    return std::nullopt;
+  return std::make_pair(length->GetExt1(), length->GetExt2());
+}
+
+}  // namespace
+
 LengthChanges LengthChangesOf(const IBodyPtr& body) {
   const IPartPtr part = body ? body->GetPart() : IPartPtr();
   LengthChanges changes;
   if (!part)
     return changes;
   const zkapi::ObjectRef operatedRef = body->GetRef();
-  for (const IModelObjectPtr& object : part->GetModelObjects()) {
-    const IUserParametersPtr record(object);
-    const IUserObject3DPtr operation(object);
-    if (!record || !operation || !zkhost::SameGuid(record->GetGUID(), kShapeLengthKind))
-      continue;
-    const IAPIObjectPtr view = operation->GetParameterObject();
-    const IShapeOperationLengthParamPtr length(view);
-    const ISingleThreadOperationParamPtr operated(view);
-    if (length && operated && operated->GetOperatedObject() == operatedRef) {
-      changes.atBegin += length->GetExt1();
-      changes.atEnd += length->GetExt2();
+  for (const IModelObjectPtr& object : part->GetModelObjects())
+    if (const auto change = LengthChangeOn(object, operatedRef)) {
+      changes.atBegin += change->first;
+      changes.atEnd += change->second;
       changes.by.push_back(object->GetRef());
     }
-  }
   // A joint cut and an angle cut end the profile by planes too.
   const auto isCut = [](const IUserParameters& record) {
     for (const wchar_t* kind : {kShapeCutKind, kJointCutKind, kShapeAngleCutKind})
@@ -435,6 +447,37 @@ LengthChanges LengthChangesOf(const IBodyPtr& body) {
       changes.cuts.push_back(object->GetRef());
   }
   return changes;
+}
+
+LengthChanges LengthChangesAfter(const IBodyPtr& body, std::uint32_t objectId) {
+  const IPartPtr part = body ? body->GetPart() : IPartPtr();
+  LengthChanges changes;
+  if (!part)
+    return changes;
+  const zkapi::ObjectRef operatedRef = body->GetRef();
+  bool after = false;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    if (!after) {
+      after = objectId != 0 && object->GetRef().object == objectId;
+      continue;
+    }
+    if (const auto change = LengthChangeOn(object, operatedRef)) {
+      changes.atBegin += change->first;
+      changes.atEnd += change->second;
+      changes.by.push_back(object->GetRef());
+    }
+  }
+  return changes;
+}
+
+void ReadLengthChanges(const IBodyPtr& body, const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve) {
+  const IPartPtr part = body ? body->GetPart() : IPartPtr();
+  if (!part)
+    return;
+  const zkapi::ObjectRef operatedRef = body->GetRef();
+  for (const IModelObjectPtr& object : part->GetModelObjects())
+    if (LengthChangeOn(object, operatedRef))
+      resolve(object->GetRef());
 }
 
 void ReadEndChanges(const IBodyPtr& body, const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve) {

@@ -645,6 +645,9 @@ bool BuildJointCut(zkapi::IBuildContext& context) {
     context.SetError(BuildReason(31863));
     return false;
   }
+  // The forming body cuts as its length changes leave it, also those made
+  // after the cut: a column shortened away from the beam notches it no more.
+  ReadLengthChanges(forming->body, [&context](const zkapi::ObjectRef& ref) { return context.Resolve(ref); });
   std::string failure;
   SPtr<MbSolid> tool = forming->solid;
   // A gap no longer than the kernel's length tolerance is no gap: the

@@ -53,6 +53,11 @@ constexpr int kSecondBoltText = 18722;
 constexpr int kPartsInSteelText = 18723;
 constexpr int kShankInUndrilledText = 18741;
 constexpr int kSlopedFaceText = 18742;
+constexpr int kHolesOffBodyText = 19160;
+constexpr int kNoHoleClampsText = 19161;
+constexpr int kBoltWiderThanHoleText = 19162;
+constexpr int kBoltTooShortText = 19163;
+constexpr int kPackGapText = 19164;
 // The names of a part's sizes (18676 thread diameter ... 18683 ring width).
 constexpr int kThreadDiameterText = 18676;
 constexpr int kLengthText = 18677;
@@ -326,6 +331,29 @@ void TellSlopedBearingFaces(const std::vector<std::pair<SPtr<MbSolid>, std::wstr
                             const IUserParametersPtr& group, const std::vector<FastenerPart>& parts,
                             const std::vector<HoleAxis>& holes, const Spans& spans, bool headAlong);
 
+using Drilled = std::vector<std::pair<SPtr<MbSolid>, std::wstring>>;
+
+// The holes, of those with a joint, that miss a drilled body or run over its
+// edge (some of the lines beside their wall miss it), by body (its index in
+// the drilled list): a bolt there clamps the others only, or nothing.
+struct OffBody {
+  std::size_t body = 0;
+  std::vector<std::size_t> holes;
+};
+std::vector<OffBody> HolesOffDrilledBodies(const Drilled& drilled, const IUserParametersPtr& group,
+                                           const std::vector<HoleAxis>& holes, const Spans& spans);
+// Tells of the holes, of those with a bolt, that the bolt's shank is wider
+// than: it stands in the steel round the hole.
+void TellBoltWiderThanHoles(const IUserParametersPtr& record, const std::vector<HoleAxis>& holes, const Spans& spans);
+// Tells of the holes, of those with a bolt, whose joint needs a longer bolt
+// than the element's (a shorter one taken from the list, or a typed width
+// below the joint): the nut stands past the bolt's end.
+void TellBoltTooShort(const IUserParametersPtr& record, const std::vector<HoleAxis>& holes, const Spans& spans);
+// Tells of drilled bodies standing apart along the bolts, with air between
+// them (a brace mirrored off its gusset): the bolts bridge the gap.
+void TellPackGaps(const Drilled& drilled, const IUserParametersPtr& group, const std::vector<HoleAxis>& holes,
+                  const Spans& spans);
+
 // Tells of each drilled body in which holes the parts at the bottom stand
 // in its steel (a blind hole: its nut sits in the plate).
 void TellPartsInSteel(const std::vector<std::pair<SPtr<MbSolid>, std::wstring>>& drilled,
@@ -385,8 +413,17 @@ bool BuildFastening(zkapi::IBuildContext& context) {
   std::vector<std::size_t> unjoined;
   for (std::size_t index = 0; index < spans.size(); ++index)
     if (!spans[index]) unjoined.push_back(index);
-  if (!holes.empty() && unjoined.size() == holes.size()) {
+  // A group of no hole holds no bolt either.
+  if (unjoined.size() == holes.size()) {
     context.SetError(LoadStr(kNoHoleMeetsText));
+    return false;
+  }
+  // A bolt clamps only the bodies its hole passes through whole.
+  const std::vector<OffBody> offBodies = HolesOffDrilledBodies(drilled, group, holes, spans);
+  for (const OffBody& off : offBodies)
+    for (const std::size_t index : off.holes) spans[index].reset();
+  if (std::none_of(spans.begin(), spans.end(), [](const auto& span) { return span.has_value(); })) {
+    context.SetError(LoadStr(kNoHoleClampsText));
     return false;
   }
   const std::vector<std::size_t> crossing = HolesIntoBoltedOnes(holes, spans);
@@ -423,6 +460,14 @@ bool BuildFastening(zkapi::IBuildContext& context) {
                                                                      static_cast<long long>(holes.size()),
                                                                      HoleNumbersText(*which)}),
                               zkMessageInformation);
+  for (const OffBody& off : offBodies)
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kHolesOffBodyText),
+                                                   {drilled[off.body].second, static_cast<long long>(off.holes.size()),
+                                                    static_cast<long long>(holes.size()), HoleNumbersText(off.holes)}),
+                            zkMessageInformation);
+  TellBoltWiderThanHoles(record, holes, spans);
+  TellBoltTooShort(record, holes, spans);
+  TellPackGaps(drilled, group, holes, spans);
   TellPartsInSteel(drilled, group, holes, spans);
   TellShanksInUndrilledSteel(context, group, parts, holes, spans, headAlong);
   TellSlopedBearingFaces(drilled, group, parts, holes, spans, headAlong);
@@ -812,6 +857,151 @@ std::optional<std::pair<std::size_t, double>> FaceSlopeAt(const std::vector<SPtr
   const double square = std::fabs(face->Normal(u, v) * axis);
   if (!(square > 1e-9)) return std::nullopt;
   return std::make_pair(nearest->first, std::sqrt(std::max(0.0, 1.0 - square * square)) / square);
+}
+
+std::vector<OffBody> HolesOffDrilledBodies(const Drilled& drilled, const IUserParametersPtr& group,
+                                           const std::vector<HoleAxis>& holes, const Spans& spans) {
+  constexpr int kWallLines = 8;
+  const HoleChamfer chamfer = ReadChamfer(group);
+  double widest = 0.0;
+  for (const HoleAxis& hole : holes) widest = std::max(widest, JointSide(chamfer, hole));
+  NearHoles near(2.0 * widest);
+  for (std::size_t index = 0; index < holes.size(); ++index) near.Add(index, holes[index].centre);
+  // A line beside one hole's wall that falls into another hole of the group
+  // (holes close together) tells nothing of the body's edge.
+  const auto inOtherHole = [&](std::size_t index, const MbCartPoint3D& at) {
+    return near
+        .Find(at,
+              [&](std::size_t other) {
+                const MbVector3D apart = at - holes[other].centre;
+                const MbVector3D across = apart - holes[other].axis * (apart * holes[other].axis);
+                return other != index && across.Length() < JointSide(chamfer, holes[other]);
+              })
+        .has_value();
+  };
+  std::vector<OffBody> off;
+  for (std::size_t body = 0; body < drilled.size(); ++body) {
+    if (!drilled[body].first) continue;
+    const MbSolidLineProbe probe(*drilled[body].first);
+    OffBody found{body, {}};
+    for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+      if (!spans[index]) continue;
+      const double side = JointSide(chamfer, holes[index]);
+      int looked = 0, met = 0;
+      for (int k = 0; k < kWallLines; ++k) {
+        const MbAxis3D line = LineBeside(holes[index], side, 2.0 * std::numbers::pi * k / kWallLines);
+        if (inOtherHole(index, line.GetOrigin())) continue;
+        ++looked;
+        if (!probe.Crossings(line).empty()) ++met;
+      }
+      if (met < looked) found.holes.push_back(index);
+    }
+    if (!found.holes.empty()) off.push_back(std::move(found));
+  }
+  return off;
+}
+
+// The element's bolt as the reference book gives it; nullopt without one.
+std::optional<Fastener> RecordBolt(const IUserParametersPtr& record) {
+  for (const Fastener& fastener : ReadFasteners(record))
+    if (fastener.typ == bolt) return fastener;
+  return std::nullopt;
+}
+
+void TellBoltWiderThanHoles(const IUserParametersPtr& record, const std::vector<HoleAxis>& holes, const Spans& spans) {
+  const auto boltPart = RecordBolt(record);
+  if (!boltPart) return;
+  const double thread = boltPart->boltParam.threadDiameter;
+  std::vector<std::size_t> narrow;
+  double narrowest = thread;
+  for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+    const double diameter = 2.0 * holes[index].radius;
+    if (!spans[index] || !(diameter < thread - 1e-9)) continue;
+    narrow.push_back(index);
+    narrowest = std::min(narrowest, diameter);
+  }
+  if (narrow.empty()) return;
+  ZelkorAppl::ShowBalloon(
+      ZelkorAppl::FormatText(LoadStr(kBoltWiderThanHoleText),
+                             {boltPart->boltParam.designation, zkhost::FormatParamValue(thread),
+                              zkhost::FormatParamValue(narrowest), static_cast<long long>(narrow.size()),
+                              static_cast<long long>(holes.size()), HoleNumbersText(narrow)}),
+      zkMessageWarning);
+}
+
+void TellBoltTooShort(const IUserParametersPtr& record, const std::vector<HoleAxis>& holes, const Spans& spans) {
+  const std::vector<Fastener> fasteners = ReadFasteners(record);
+  const auto boltPart = RecordBolt(record);
+  if (!boltPart) return;
+  const double length = boltPart->boltParam.length;
+  std::vector<std::size_t> shortOnes;
+  double joint = 0.0, needed = 0.0;
+  for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+    if (!spans[index]) continue;
+    const double grip = spans[index]->second - spans[index]->first;
+    const double required = RequiredBoltLength(fasteners, boltPart->boltParam, grip);
+    if (!(length < required - 1e-6)) continue;
+    shortOnes.push_back(index);
+    joint = std::max(joint, grip);
+    needed = std::max(needed, required);
+  }
+  if (shortOnes.empty()) return;
+  const auto mm = [](double value) { return zkhost::FormatParamValue(std::round(value * 10.0) / 10.0); };
+  ZelkorAppl::ShowBalloon(
+      ZelkorAppl::FormatText(LoadStr(kBoltTooShortText),
+                             {boltPart->boltParam.designation, mm(length), mm(joint), mm(needed),
+                              static_cast<long long>(shortOnes.size()), static_cast<long long>(holes.size()),
+                              HoleNumbersText(shortOnes)}),
+      zkMessageWarning);
+}
+
+void TellPackGaps(const Drilled& drilled, const IUserParametersPtr& group, const std::vector<HoleAxis>& holes,
+                  const Spans& spans) {
+  // Air wider than this between two bodies is no fit-up tolerance.
+  constexpr double kGap = 1.0;
+  std::vector<std::unique_ptr<MbSolidLineProbe>> probes;
+  for (const auto& body : drilled) probes.push_back(body.first ? std::make_unique<MbSolidLineProbe>(*body.first) : nullptr);
+  const HoleChamfer chamfer = ReadChamfer(group);
+  struct Gap {
+    std::vector<std::size_t> holes;
+    double widest = 0.0;
+  };
+  std::map<std::pair<std::size_t, std::size_t>, Gap> gaps;  // by the two bodies
+  for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+    if (!spans[index]) continue;
+    const MbAxis3D line = LineBeside(holes[index], JointSide(chamfer, holes[index]));
+    const std::optional<double> bottom = HoleBottom(group, holes[index]);
+    std::vector<std::tuple<double, double, std::size_t>> stretches;  // near, far, body
+    for (std::size_t body = 0; body < probes.size(); ++body)
+      for (auto [nearEnd, farEnd] : probes[body] ? InsideStretches(*probes[body], line)
+                                                 : std::vector<std::pair<double, double>>{}) {
+        if (bottom) nearEnd = std::max(nearEnd, *bottom);
+        if (farEnd > nearEnd) stretches.emplace_back(nearEnd, farEnd, body);
+      }
+    std::sort(stretches.begin(), stretches.end());
+    // Walked from the near end: the far end reached so far, and by which
+    // body. The air inside one body (a hollow section bolted through) is no
+    // gap of the pack.
+    double reached = 0.0;
+    std::size_t reachedBy = 0;
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+      const auto& [nearEnd, farEnd, body] = stretches[i];
+      if (i > 0 && nearEnd > reached + kGap && body != reachedBy) {
+        Gap& gap = gaps[std::minmax(reachedBy, body)];
+        if (gap.holes.empty() || gap.holes.back() != index) gap.holes.push_back(index);
+        gap.widest = std::max(gap.widest, nearEnd - reached);
+      }
+      if (i == 0 || farEnd > reached) reached = farEnd, reachedBy = body;
+    }
+  }
+  for (const auto& [bodies, gap] : gaps)
+    ZelkorAppl::ShowBalloon(
+        ZelkorAppl::FormatText(LoadStr(kPackGapText),
+                               {drilled[bodies.first].second, drilled[bodies.second].second,
+                                zkhost::FormatParamValue(std::round(gap.widest * 10.0) / 10.0),
+                                static_cast<long long>(gap.holes.size()), static_cast<long long>(holes.size()),
+                                HoleNumbersText(gap.holes)}),
+        zkMessageWarning);
 }
 
 void TellShanksInUndrilledSteel(zkapi::IBuildContext& context, const IUserParametersPtr& group,

@@ -209,7 +209,27 @@ void HoleGroupEditor::ClearPlane() {
 zkapi::ObjectRef HoleGroupEditor::GetPlane() { return RecordRef(Record(), kPlane); }
 
 bool HoleGroupEditor::SetDirectionObject(int index, const IModelObjectPtr& object) {
-  return (index == 1 || index == 2) && WriteReferencePlane(Record(), kDirectionKeys[index - 1], object);
+  constexpr int kFixesNoPointText = 19166;
+  IUserParametersPtr record = Record();
+  const auto plane = object ? ZelkorAppl::GetSurfaceFromPlane(object) : std::nullopt;
+  if ((index != 1 && index != 2) || !record || !plane) return false;
+  // The two offsets fix a point only on planes across the holes' plane and
+  // across each other.
+  const MbVector3D normal = plane->GetAxisZ();
+  const auto parallel = [&](const std::optional<MbPlacement3D>& other) {
+    return other && std::fabs(other->GetAxisZ() * normal) > 1.0 - 1e-9;
+  };
+  const auto picked = PickedPlacement(record);
+  if (parallel(picked) || parallel(ReferencePlane(record, kDirectionKeys[2 - index]))) {
+    ZelkorAppl::Error(LoadStr(kFixesNoPointText));
+    return false;
+  }
+  if (!WriteReferencePlane(record, kDirectionKeys[index - 1], object)) return false;
+  // The offset is measured from the plane on the side the picked point lies
+  // on, so that an offset from a plate's own edge face lies in the plate.
+  if (picked && (picked->GetOrigin() - plane->GetOrigin()) * normal < 0.0)
+    RecordSet(record, kDirectionKeys[index - 1].normal, Coordinates(-normal.x, -normal.y, -normal.z));
+  return true;
 }
 
 void HoleGroupEditor::ClearDirectionObject(int index) {

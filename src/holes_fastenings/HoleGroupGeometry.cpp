@@ -891,6 +891,12 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
       context.SetError(HoleReason(18657));
       return false;
     }
+    // A grid placed whose scheme and points left out take every hole would
+    // stand valid and drill nothing (and a fastening on it hold no bolt).
+    if (!context.IsPreview() && !HasSketch(record) && GroupPlacement(record)) {
+      context.SetError(HoleReason(19165));
+      return false;
+    }
     return true;
   }
   // A group still being placed by its command has no body yet: only a built

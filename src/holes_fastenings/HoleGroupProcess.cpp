@@ -129,6 +129,7 @@ void HoleGroupProcess::SetProcessState(HoleProcessState state) {
 
 std::wstring HoleGroupProcess::GetHint() {
   auto* editor = Editor();
+  if (AwaitsLimitSurface()) return LoadStr(IDP_HOLE_LIMIT_SURFACE_EDIT_HINT);
   switch (m_activeTabIndex) {
     case 0:
       return LoadStr(editor && editor->GetDrilled().empty() ? IDS_HOLE_SET_OBJECT_PROMPT : kStateHint);
@@ -423,7 +424,13 @@ bool HoleGroupProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObject
 void HoleGroupProcess::SetEnterEnable() {
   FerrolanBaseProcess::SetEnterEnable();
   auto* editor = Editor();
-  m_enterEnable = m_enterEnable && editor && !editor->GetDrilled().empty() && editor->IsPlaced();
+  m_enterEnable = m_enterEnable && editor && !editor->GetDrilled().empty() && editor->IsPlaced() && !AwaitsLimitSurface();
+}
+
+// The holes are to end at a surface (the check is on) that is not picked yet.
+bool HoleGroupProcess::AwaitsLimitSurface() {
+  auto* editor = Editor();
+  return m_showLimitPlane && editor && editor->GetLimitSurface().object == 0;
 }
 
 // ---- the sketch

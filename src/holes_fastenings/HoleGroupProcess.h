@@ -194,6 +194,8 @@ private:
   void PickBody(const IModelObjectPtr& model);
   ManipulatorPrimitives ManipulatorOffers();
   bool CanTurn();
+  // The holes are to end at a surface not picked yet: Enter waits for it.
+  bool AwaitsLimitSurface();
   // Places the group at the clicked spot of a face or plane (on the plane
   // also takes it as the group's plane); false without a plane.
   bool PlaceAtClick(const IModelObjectPtr& surface);

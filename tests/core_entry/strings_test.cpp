@@ -357,6 +357,15 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18702, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a grid step that lays the holes out beyond the model extent: the key and its value
       {18710, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // fastening holes off a drilled body: its name, counts and the holes; a bolt wider than its hole or
+      // shorter than its joint: the bolt, its sizes, counts and the holes; two bodies apart along the bolts
+      {19160, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
+      {19162, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), 42LL, 42LL,
+               std::wstring(L"42")}},
+      {19163, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42"), 42LL,
+               42LL, std::wstring(L"42")}},
+      {19164, {std::wstring(L"GOST 5915-70"), std::wstring(L"GOST 5915-70"), std::wstring(L"42"), 42LL, 42LL,
+               std::wstring(L"42")}},
       // a hole beyond the model extent: its number and its centre
       {18711, {42LL, std::wstring(L"42")}},
       // a hole group's normal of a component beyond the model extent's order: the key and its value

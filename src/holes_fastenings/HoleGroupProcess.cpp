@@ -373,8 +373,10 @@ bool HoleGroupProcess::MouseDown(IAPIObjectPtr object) {
   if (model) {
     handled = PickForState(model);
   } else if (m_processState == ph_limitPlane && editor->GetLimitSurface().object != 0) {
-    // A click in empty space takes the limit surface away.
+    // A click in empty space takes the limit surface away: the holes go through.
     editor->ClearLimitSurface();
+    m_showLimitPlane = false;
+    SetProcessState(ph_undefine_incomplete);
     handled = true;
   } else if (m_processState == ph_excluded) {
     PickGridPoint();

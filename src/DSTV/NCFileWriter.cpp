@@ -94,10 +94,14 @@ bool NCWriter::Write(const DSTV_Data& data, std::string* reason) const {
   return false;
 }
 
-std::string NCWriter::FormatFile(const DSTV_Data& data) const {
+std::string NCWriter::Head() const {
   std::string out = "ST\n** ";
   AppendText(out, m_fileName);
-  out += '\n';
+  return out + '\n';
+}
+
+std::string NCWriter::FormatFile(const DSTV_Data& data) const {
+  std::string out = Head();
   WriteHeader(out, data.st);
 
   for (const HoleParams* holes : {&data.bo.holeParamsV, &data.bo.holeParamsH, &data.bo.holeParamsU,

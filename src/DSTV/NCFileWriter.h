@@ -26,6 +26,10 @@ public:
   bool Write(const DSTV_Data& data, std::string* reason = nullptr) const;
 
   const std::wstring& GetFileName() const { return m_fileName; }
+  // The first lines of the file: "ST" and the comment naming the file's
+  // path as it is written (a control character of the path as a blank). A
+  // file at the path that starts so is one this export wrote there.
+  std::string Head() const;
 
 private:
   std::string FormatFile(const DSTV_Data& data) const;

@@ -64,12 +64,10 @@ IAPIObjectPtr ParamsOf(const IBodyPtr& body) {
 
 using output::Target;
 
-// An NC file of this export starts with the "ST" line and the comment line
-// naming its own full path.
-Target InspectTarget(const std::wstring& fullPath) {
+// An NC file of this export starts with the head the writer gives it.
+Target InspectTarget(const NCWriter& writer) {
   // A path of bytes: the process locale plays no part.
-  const std::string utf8 = Converters::ToUtf8(fullPath);
-  return output::InspectTarget(std::filesystem::path(utf8), "ST\n** " + utf8 + "\n");
+  return output::InspectTarget(std::filesystem::path(Converters::ToUtf8(writer.GetFileName())), writer.Head());
 }
 
 // Why the lists read of a part are no one NC part.
@@ -261,7 +259,7 @@ ConvertResult NCEditor::Convert() {
     progress.SetUserStop(false);
     for (std::size_t i = 0; i < m_profiles.size(); ++i) {
       const NCWriter writer(m_fileFolder, m_fileNames[i]);
-      const Target target = InspectTarget(writer.GetFileName());
+      const Target target = InspectTarget(writer);
       if (target == Target::Other) {
         result.failed.push_back(writer.GetFileName());
         ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileInTheWayText), {writer.GetFileName()}),

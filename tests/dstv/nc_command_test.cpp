@@ -464,3 +464,25 @@ TEST_F(NCCommandTest, OnlyEarlierNCFilesOfTheSamePathAreReplaced) {
   EXPECT_EQ(balloons[2], L"NC files written: 1; replaced: B2.nc");
   EXPECT_EQ(ReadText(folder / "B2.nc"), written);
 }
+
+// A folder whose name holds a tab or a line break (which the file's comment
+// line writes as a blank) still holds the export's own files: a second
+// export replaces the file the first wrote there.
+TEST_F(NCCommandTest, OwnFilesAreReplacedInAFolderNamedWithControlCharacters) {
+  const auto beam = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  for (const wchar_t* name : {L"nc\tout", L"out\nDIR"}) {
+    const std::filesystem::path folder = out.Path() / name;
+    std::filesystem::create_directory(folder);
+    chooser.folder = folder.wstring();
+    for (const wchar_t* summary : {L"NC files written: 1", L"NC files written: 1; replaced: B1.nc"}) {
+      StartCommand();
+      ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+      ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameKinds, L"#2").ok);  // the name
+      ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+      app->GetJournal().Clear();
+      ASSERT_TRUE(ui.Enter().ok);
+      ASSERT_TRUE(ui.Esc().ok);
+      EXPECT_EQ(Balloons(), std::vector<std::wstring>{summary}) << folder;
+    }
+  }
+}

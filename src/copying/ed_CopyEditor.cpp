@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kCopyNotBuiltText = 18700;  // the plug-in's text, asked for by number
 constexpr int kCopyNotBuiltReasonText = 19130;  // the same with the build's reason, asked for by number
+constexpr int kCopyInPlaceText = 19180;
 
 // Positions of a copy and of the object found at its place agree to this.
 constexpr double kPlaceTolerance = 1e-6;
@@ -372,6 +373,11 @@ bool CopyEditor::CreateObject() {
 bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
   const IPartPtr part = GetWorkPart();
   const MbVector3D shift = GetShift(target);
+  if (shift.Length() < kPlaceTolerance) {
+    // Copies that move nothing would stand in their originals, steel in steel.
+    ZelkorAppl::Error(LoadStr(kCopyInPlaceText));
+    return false;
+  }
   PrepareTarget(target);
   bool ok = true;
   for (auto& [index, copy] : target.copies) {

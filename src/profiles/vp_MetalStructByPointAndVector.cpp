@@ -152,7 +152,8 @@ std::wstring MetalStructByPointAndVector::GetReferencePointName(bool& missing) c
 // ---- lengths from the model
 
 // The lengths the model gives are measured as the profile's build measures
-// them, so that the light phantom shows them too.
+// them, so that the light phantom shows them too (a boundary behind the
+// start is named by the build, which refuses it).
 void MetalStructByPointAndVector::ApplyLengthKinds() {
   auto editor = GetEditor();
   const IUserParametersPtr record = editor ? GetParameterRecord(editor->GetObjectParam(std::uint64_t{0})) : nullptr;

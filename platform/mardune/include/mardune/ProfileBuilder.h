@@ -182,8 +182,9 @@ std::vector<SPtr<MbSolid>> SolidsBefore(const IPartPtr& part, const IModelObject
 // nearest surface" (to where it first meets a body), measured from the
 // model along the profile's direction and kept as its lengths; a length
 // that meets nothing keeps its value. Each build of the profile measures
-// them again, so that it follows what it runs to.
-void MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model);
+// them again, so that it follows what it runs to. Returns why a boundary
+// cannot be run to (it lies behind the start), else empty.
+std::wstring MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model);
 
 // Finds what a reference names (in a build, through its context, so that
 // the build is known to read it).

@@ -639,7 +639,10 @@ bool BuildMetalStruct(zkapi::IBuildContext& context) {
           return SolidsBefore(context.GetPart(), IModelObjectPtr(context.GetObject()),
                               [&](const IBodyPtr& body) { return context.GetBodySolid(body); });
         }};
-    MeasureLengthKinds(*record, model);
+    if (std::wstring behind = MeasureLengthKinds(*record, model); !behind.empty()) {
+      context.SetError(behind);
+      return false;
+    }
   }
   if (record)
     if (SPtr<MbSolid> solid = ProfileSolid(*record, context.IsPreview(), &error)) {

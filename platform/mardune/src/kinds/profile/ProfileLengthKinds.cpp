@@ -2,9 +2,11 @@
 // gives: through all, to an object, to the nearest surface.
 #include <cmath>
 
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "gemkern/MbAxis3D.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/construction.h"
 
 namespace mardune {
@@ -13,6 +15,7 @@ namespace {
 
 using namespace msrecord;
 
+constexpr int kBoundaryBehindText = 19181;
 constexpr double kStep = 1e-6;  // mm: a ray starts this far on, so as not to meet the face it starts on
 
 // Where the ray from the point along the direction first meets a solid
@@ -39,18 +42,19 @@ std::optional<double> RayDistance(const std::vector<SPtr<MbSolid>>& solids, cons
 }
 
 // The distance along the direction from the point to a boundary: a point's
-// projection, a planar face's plane; nullopt when the line misses it.
+// projection, a planar face's plane, negative when it lies behind the point;
+// nullopt when the line misses it.
 std::optional<double> BoundaryDistance(const IModelObjectPtr& boundary, const MbCartPoint3D& from,
                                        const MbVector3D& unit) {
   if (!boundary)
     return std::nullopt;
   if (const auto point = zkapi::PointOfObject(boundary))
-    return std::fabs((*point - from) * unit);
+    return (*point - from) * unit;
   if (const auto plane = zkapi::PlaneOfObject(boundary)) {
     const double along = unit * plane->GetAxisZ();
     if (std::fabs(along) < 1e-12)
       return std::nullopt;
-    return std::fabs(((plane->GetOrigin() - from) * plane->GetAxisZ()) / along);
+    return ((plane->GetOrigin() - from) * plane->GetAxisZ()) / along;
   }
   return std::nullopt;
 }
@@ -78,14 +82,14 @@ std::vector<SPtr<MbSolid>> SolidsBefore(const IPartPtr& part, const IModelObject
   return solids;
 }
 
-void MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model) {
+std::wstring MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model) {
   if (GetInt(record, kBuildingType, msb_Unknown) != msb_PointAndVector ||
       !GetBool(record, PointDefinedKey(true), false))
-    return;
+    return {};
   const std::optional<MbCartPoint3D> base = GetPoint(record, PointKey(true));
   const std::optional<MbCartPoint3D> stored = GetPoint(record, kDirection);
   if (!base || !stored || stored->AsVector().IsZero())
-    return;
+    return {};
   const MbVector3D direction = stored->AsVector().Normalized();
   const bool symmetric = GetBool(record, kSymmetric, false);
   const bool twoWays = !symmetric && GetBool(record, kSecondDirection, false);
@@ -102,6 +106,9 @@ void MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model) {
     if (kind == mslt_ToObject) {
       length = BoundaryDistance(model.resolve(FirstRef(record, second ? kSecondBoundaryRef : kBoundaryRef)), *base,
                                 along);
+      // Laid along its direction the profile would run away from it.
+      if (length && *length < -Math::lengthEpsilon)
+        return BuildReason(kBoundaryBehindText, {ZelkorAppl::FormatValue(-*length, 2)});
     } else if (kind == mslt_ThroughAll || kind == mslt_ToNearestSurface) {
       if (!solids)
         solids = model.solids();
@@ -114,6 +121,7 @@ void MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model) {
     else
       KeepLength(record, kVectorLength, symmetric ? 2.0 * *length : *length);
   }
+  return {};
 }
 
 }  // namespace mardune

@@ -31,7 +31,9 @@ void SpecialBladingCfg::readWriteConfig(const std::wstring& prefix, const IUserD
                                         bool write) {
   if (!storage) return;
   Fields field(prefix, storage, write);
-  field(L"profileType", m_profileType);
+  field(L"profileType", m_profileType, bp_an8509, bp_ch8240);
+  // Whether its table holds the size is known where the tables are read:
+  // the blading command tells a size no table holds.
   field(L"typosizeNum", m_typosizeNum);
   field(L"bladingType", m_bladingType);
   field(L"indent", m_indent, 0.0, Math::modelExtent);

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr double kIndentTolerance = 1e-10;
+constexpr int kSizeNotInTableText = 19182;  // the setting's key, its value, the default used
+constexpr wchar_t kTyposizeSetting[] = L"specBladingParamtyposizeNum";
 // Two straight pieces of a path run in line when the cosine of the angle
 // between them is this near 1.
 constexpr double kInLine = 1e-9;
@@ -201,10 +203,19 @@ bool SpecBladingEditor::CreateNewObjectByConfig() {
   const ISpecBladingOperationParamPtr params = GetBladingParam();
   if (!config || !params)
     return true;
-  const SpecialBladingCfg& last = config->m_specBladingParam;
+  SpecialBladingCfg& last = config->m_specBladingParam;
   params->SetBladingType(last.m_bladingType);
   params->SetAngle2Pos(last.m_angle2Pos);
-  SetBladingSketchParam(last.m_profileType, last.m_typosizeNum);
+  if (!SetBladingSketchParam(last.m_profileType, last.m_typosizeNum)) {
+    // A size the document's settings keep that its table does not hold:
+    // told once, and the settings take the default table and size.
+    const SpecialBladingCfg defaults;
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kSizeNotInTableText),
+                                             {std::wstring(kTyposizeSetting), last.m_typosizeNum, defaults.m_typosizeNum}));
+    last.m_profileType = defaults.m_profileType;
+    last.m_typosizeNum = defaults.m_typosizeNum;
+    SetBladingSketchParam(last.m_profileType, last.m_typosizeNum);
+  }
   return true;
 }
 

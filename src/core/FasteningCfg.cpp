@@ -25,6 +25,7 @@ constexpr int kFirstDefaultKitText = 18693;
 constexpr int kKitWithoutNameText = 13520;
 constexpr int kKitNamedAsNewKitText = 13521;  // the name
 constexpr int kKitNameTakenText = 13522;      // the name
+constexpr int kCountAboveListedText = 19183;  // the count's key, the count, the parts listed
 
 std::wstring DefaultKitText(std::size_t i) { return LoadStr(kFirstDefaultKitText + static_cast<int>(i)); }
 
@@ -48,14 +49,23 @@ void WriteElements(const Fields& field, const std::wstring& side, std::uint32_t 
   }
 }
 
+// The parts listed behind a count: a count above what is listed is named
+// to the user and the kit takes the parts listed.
 std::vector<FasteningElement> LoadElements(const Fields& field, const std::wstring& side, std::uint32_t i,
                                            std::uint32_t count) {
   std::vector<FasteningElement> elements;
   elements.reserve(count);
   for (std::uint32_t j = 0; j < count; ++j) {
+    const std::wstring nameKey = IndexedKey(side + L"Element_", i, j);
+    if (!field.Storage()->GetValue(field.Key(nameKey))) {
+      ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kCountAboveListedText),
+                                               {field.Key(IndexedKey(side + L"Count_", i)),
+                                                std::to_wstring(count), std::to_wstring(j)}));
+      break;
+    }
     std::wstring name;
     std::uint32_t type = 0;
-    field(IndexedKey(side + L"Element_", i, j), name);
+    field(nameKey, name);
     field(IndexedKey(side + L"Type_", i, j), type);
     elements.emplace_back(std::move(name), static_cast<FasteningElementType>(type));
   }

@@ -2,6 +2,7 @@
 // counts from a damaged document.
 #include "config_support.h"
 #include "core/FasteningCfg.h"
+#include "mardune/ConfigStorage.h"
 
 namespace config_test {
 namespace {
@@ -134,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"Under_Element_0_0", kNut},
                   {L"Under_Type_0_0", U{2}}},
                  {Kit(L"Mine", {}, {{kNut, nut}})}},
-        LoadCase{"entries missing behind the counts",
-                 {{L"kitsCount", U{2}}, {L"KitName_0", S{L"A"}}, {L"Bolt_Element_0", kBolt}, {L"Above_Count_0", U{1}}},
-                 {Kit(L"A", {{L"", unknown}}, {}), FasteningSet{}}},
+        LoadCase{"a kit missing behind the kit count",
+                 {{L"kitsCount", U{2}}, {L"KitName_0", S{L"A"}}, {L"Bolt_Element_0", kBolt}},
+                 {Kit(L"A", {}, {}), FasteningSet{}}},
         LoadCase{"kind outside the list",
                  {{L"kitsCount", U{1}},
                   {L"Bolt_Element_0", kBolt},
@@ -229,11 +230,35 @@ TEST_F(ConfigTest, CountsAtTheirBoundsStillLoad) {
   auto storage = NewStorage();
   storage->SetValue(L"kitsCount", U{FasteningCfg::kMaxKits});
   storage->SetValue(L"Above_Count_0", U{FasteningCfg::kMaxKitElements});
+  for (U j = 0; j < FasteningCfg::kMaxKitElements; ++j)
+    storage->SetValue(ConfigStorage::IndexedKey(L"Above_Element_0_", j), kWasher);
   FasteningCfg cfg;
   cfg.readWriteConfig(L"", storage, false);
   ASSERT_EQ(cfg.m_kits.size(), FasteningCfg::kMaxKits);
   EXPECT_EQ(cfg.m_kits[0].above_fasteners.size(), FasteningCfg::kMaxKitElements);
   EXPECT_TRUE(app->Errors().empty());
+}
+
+// A count above the parts listed behind it (a kit kept with its parts, its
+// count raised by hand) is named; the kit takes the parts listed, so that no
+// row of no part is shown or fastened with.
+TEST_F(ConfigTest, ACountAboveThePartsListedIsNamedAndTheListedOnesTaken) {
+  std::vector<FasteningSet> kits = DefaultKits();
+  FasteningCfg kept;
+  kept.m_kits = kits;
+  auto storage = NewStorage();
+  kept.readWriteConfig(L"F", storage, true);
+  storage->SetValue(L"FUnder_Count_2", U{7});
+  storage->SetValue(L"FAbove_Count_0", U{1});
+  FasteningCfg loaded;
+  loaded.readWriteConfig(L"F", storage, false);
+  EXPECT_TRUE(SameKits(loaded.m_kits, kits));
+  const auto errors = app->Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  // The test's dictionary gives the text without placeholders; the shipped
+  // one names the count's key, the count and the parts listed.
+  EXPECT_EQ(errors[0], TextOf(19183));
+  EXPECT_EQ(errors[1], TextOf(19183));
 }
 
 TEST(FasteningSet, MovingEmptiesTheSourceCopyingLeavesIt) {

@@ -181,6 +181,10 @@ bool CornerOperationProcess::ApplyValueFromHotPoint(int type, double value) {
   return true;
 }
 
+void CornerOperationProcess::SetRangeToSubActiveHotPoint() {
+  if (m_edit) m_edit->SetRange(0.0, kLengthLimit);
+}
+
 bool CornerOperationProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
   CornerOperationEditor* editor = GetCornerEditor();
   return editor && HotPointValue(type, value) && FirstCornerPoint(*editor, position);

@@ -29,6 +29,8 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool ApplyValueFromHotPoint(int type, double value) override;
   bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  // A size's hot point takes what the size fields take.
+  void SetRangeToSubActiveHotPoint() override;
 
 protected:
   void StartParts() override;

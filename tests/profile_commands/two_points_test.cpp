@@ -4,6 +4,7 @@
 // that show through it (locks of a positioning profile, the weight centre,
 // the change handlers, the cursor text).
 #include <cmath>
+#include <cwctype>
 #include <numbers>
 
 #include "commands_support.h"
@@ -325,6 +326,28 @@ TEST(CreationBase, ControlChangesReachTheProfileAndTheEditor) {
   auto stray = zkapi::MakeObject<zkhost::HostEditControl>(zkControlEditReal);
   stray->SetId(4242);
   EXPECT_FALSE(command->OnChangeControlValue(IPropertyControlPtr(stray)));
+}
+
+// A name of blanks only is no name: the profile is named as with none, so
+// that it can be found by name and its files carry its section's name.
+TEST(CreationBase, ANameOfBlanksIsNoName) {
+  TwoPoints host;
+  std::vector<std::wstring> names;
+  for (const wchar_t* typed : {L"", L" \t  "}) {
+    auto command = host.Begin();
+    ASSERT_TRUE(host.user->SetControl(creation_ids::kDisplayName, typed).ok);
+    std::wstring shown = L"?";
+    command->GetEditor()->GetDisplayBodyName(shown);
+    EXPECT_EQ(shown, L"");
+    ASSERT_TRUE(host.user->PickPoint({0, 0, 0}).ok);
+    ASSERT_TRUE(host.user->PickPoint({1000, 0, 0}).ok);
+    ASSERT_TRUE(host.user->Enter().ok);
+    ASSERT_TRUE(host.user->Esc().ok);
+    names.push_back(host.Objects().back()->GetName());
+  }
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1].substr(0, names[0].size()), names[0]);
+  EXPECT_FALSE(names[0].empty() || std::iswspace(names[0].front()));
 }
 
 // The base-point table names the place of the section that lies on the

@@ -3,6 +3,7 @@
 #include "mardune/ShapeEditorTools.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <map>
 
 #include "gemkern/MbFace.h"
@@ -743,9 +744,11 @@ IShapeObjectParamPtr FirstShape(const std::vector<UserObjectParam>& objects) {
 
 }  // namespace
 
+// A name of blanks only is no name: the object is named as without one.
 void ShapeEditor::SetDisplayBodyName(const std::wstring& name) {
-  m_displayBodyName = name;
-  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetDisplayName(name); });
+  const bool blank = std::all_of(name.begin(), name.end(), [](wchar_t ch) { return std::iswspace(ch) != 0; });
+  m_displayBodyName = blank ? std::wstring() : name;
+  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetDisplayName(m_displayBodyName); });
 }
 void ShapeEditor::GetDisplayBodyName(std::wstring& name) {
   const auto shape = FirstShape(m_objects);

@@ -751,6 +751,7 @@ std::optional<Joint> JointOf(const std::vector<Axis>& own, const std::vector<Axi
 // them, half that between the members) would cut the member lengthwise
 // rather than end it.
 constexpr double kLeastSlope = 1.0e-3;
+constexpr int kGapBeyondOtherEndText = 19184;  // the gap, the half of it the plane moves by
 
 // The section of a straight profile at one of its ends, where its length
 // changes put it, and the direction out of the bar there.
@@ -789,22 +790,29 @@ bool BeginIsNearer(const ProfileGeometry& geometry, const MbCartPoint3D& meeting
          meeting.DistanceToPoint(geometry.Frame(crp_buttEnd).GetOrigin());
 }
 
-// Why a mitre at so sharp an angle is no end of the member, if it is not: a
-// plane within kLeastSlope of its axis would cut it lengthwise, and one that
-// leaves a straight profile's section only beyond its other end would carry
-// the member on past the joint by more than it is long. 'slope' is the sine
-// of the angle between the plane and the member's axis.
-std::optional<std::wstring> TooSharpMitre(const IBodyPtr& body, const MbCartPoint3D& meeting,
-                                          const MbPlacement3D& plane, double slope) {
+// Why a mitre is no end of the member, if it is not: a plane within
+// kLeastSlope of its axis would cut it lengthwise (too sharp an angle), and
+// one that leaves a straight profile's section only beyond its other end
+// would carry the member on past the joint by more than it is long: the
+// gap's doing when the plane through the meeting itself leaves the section
+// there, else the angle's. 'slope' is the sine of the angle between the
+// plane and the member's axis.
+std::optional<std::wstring> UnfitMitre(const IBodyPtr& body, const MbCartPoint3D& meeting, const MbPlacement3D& plane,
+                                       double slope, double gap) {
   const double degrees = std::round(2.0 * std::asin(std::clamp(slope, 0.0, 1.0)) * 180.0 / Math::PI * 100.0) / 100.0;
   const std::wstring angle = zkhost::FormatParamValue(degrees);
   if (slope < kLeastSlope) return BuildReason(31869, {angle});
   const auto geometry = StraightGeometryOf(body);
   if (!geometry) return std::nullopt;
-  const EndSection other = EndOf(*geometry, body, !BeginIsNearer(*geometry, meeting));
-  for (const MbCartPoint3D& corner : Corners(*geometry, other))
-    if ((corner - plane.GetOrigin()) * plane.GetAxisZ() <= 0.0) return BuildReason(31898, {angle});
-  return std::nullopt;
+  const std::vector<MbCartPoint3D> corners = Corners(*geometry, EndOf(*geometry, body, !BeginIsNearer(*geometry, meeting)));
+  const auto beyondOtherEnd = [&](const MbCartPoint3D& origin) {
+    return std::any_of(corners.begin(), corners.end(),
+                       [&](const MbCartPoint3D& corner) { return (corner - origin) * plane.GetAxisZ() <= 0.0; });
+  };
+  if (!beyondOtherEnd(plane.GetOrigin())) return std::nullopt;
+  if (gap > 0.0 && !beyondOtherEnd(meeting))
+    return BuildReason(kGapBeyondOtherEndText, {zkhost::FormatParamValue(gap), zkhost::FormatParamValue(0.5 * gap)});
+  return BuildReason(31898, {angle});
 }
 
 // The member carried on past the plane at its end nearest the meeting, over
@@ -885,8 +893,8 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
     const MbVector3D normal = (Into(joint->own, meeting) - Into(joint->other, meeting)).Normalized();
     MbPlacement3D plane;
     plane.Init(meeting + normal * (0.5 * view.GetGap()), normal);
-    if (const auto sharp = TooSharpMitre(operated->body, meeting, plane, normal * Into(joint->own, meeting)))
-      return Fail(context, *sharp);
+    if (const auto unfit = UnfitMitre(operated->body, meeting, plane, normal * Into(joint->own, meeting), view.GetGap()))
+      return Fail(context, *unfit);
     solid = CarriedToPlane(solid, operated->body, meeting, plane, failure);
     solid = solid ? CutSolidByPlane(*solid, plane, true, &failure, CheckOf(context)) : nullptr;
     MbPlacement3D out;

@@ -538,10 +538,10 @@ TEST_F(BladingSheetTest, AppliedValuesChangeTheBlading) {
   }
 }
 
-// An indent typed past the short body's other end is refused by the
-// blading's build (the piece would stand off the member): the blading keeps
-// its indent and stays whole; one within the room is taken.
-TEST_F(BladingSheetTest, AnIndentBeyondTheBodysRoomIsRefused) {
+// The sheet writes an indent typed past the short body's other end, and the
+// blading's build refuses it (the piece would stand off the member; the
+// property list then takes the change back); one within the room builds.
+TEST_F(BladingSheetTest, AnIndentBeyondTheBodysRoomIsRefusedByTheBuild) {
   // The short beam is 300 long: 8 less the leg's 5 leaves 3 on a body of 8.
   const IUserObject3DPtr tiny = MakeProfile({0, 900, 0}, {8, 900, 0});
   auto editor = NewBlading(bp_an8509, L"50x50x5");
@@ -551,12 +551,12 @@ TEST_F(BladingSheetTest, AnIndentBeyondTheBodysRoomIsRefused) {
   const IUserObject3DPtr blading(editor->GetObjectByIndex(0));
   editor->StopEditing();
   auto sheet = SheetOf(blading);
-  const double made = ParamsOfBlading(blading)->GetIndent();
-  EXPECT_EQ(sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 7.5)), 0);
-  EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), made);
-  EXPECT_TRUE(IFeaturePtr(blading)->IsValid());
+  EXPECT_EQ(sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 7.5)), 1);
+  EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), 7.5);
+  EXPECT_FALSE(IFeaturePtr(blading)->IsValid());
   EXPECT_EQ(sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 2.5)), 1);
   EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), 2.5);
+  EXPECT_TRUE(IFeaturePtr(blading)->IsValid());
 }
 
 }  // namespace

@@ -305,6 +305,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14227, name},  // a text of the IFC file read as written (asked for by number)
       {18700, name},  // a copy not built (asked for by number)
       {19130, {std::wstring(L"GOST 5915-70"), std::wstring(L"too far")}},  // the same with the reason
+      // a kept setting: a blading size no table holds; a kit counting more parts than it lists
+      {19182, {name[0], name[0], name[0]}},
+      {19183, {name[0], std::wstring(L"7"), std::wstring(L"2")}},
       {18800, name},  // a hole group's value not above zero refused: the control's name (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
       // a reference of an applied standard solution not found (asked for by number)

@@ -538,9 +538,9 @@ TEST_F(BladingSheetTest, AppliedValuesChangeTheBlading) {
   }
 }
 
-// The sheet writes an indent typed past the short body's other end, and the
-// blading's build refuses it (the piece would stand off the member; the
-// property list then takes the change back); one within the room builds.
+// An indent typed past the short body's other end is refused by the
+// blading's build (the piece would stand off the member): the blading keeps
+// the indent it was made with and stays whole; one within the room is taken.
 TEST_F(BladingSheetTest, AnIndentBeyondTheBodysRoomIsRefusedByTheBuild) {
   // The short beam is 300 long: 8 less the leg's 5 leaves 3 on a body of 8.
   const IUserObject3DPtr tiny = MakeProfile({0, 900, 0}, {8, 900, 0});
@@ -551,9 +551,10 @@ TEST_F(BladingSheetTest, AnIndentBeyondTheBodysRoomIsRefusedByTheBuild) {
   const IUserObject3DPtr blading(editor->GetObjectByIndex(0));
   editor->StopEditing();
   auto sheet = SheetOf(blading);
-  EXPECT_EQ(sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 7.5)), 1);
-  EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), 7.5);
-  EXPECT_FALSE(IFeaturePtr(blading)->IsValid());
+  const double made = ParamsOfBlading(blading)->GetIndent();
+  sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 7.5));
+  EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), made);
+  EXPECT_TRUE(IFeaturePtr(blading)->IsValid());
   EXPECT_EQ(sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 2.5)), 1);
   EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), 2.5);
   EXPECT_TRUE(IFeaturePtr(blading)->IsValid());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mardune/Converters.h"
+#include "mardune/OutputSheet.h"
 #include "zkapi/file_writing.h"
 
 namespace DSTV {
@@ -67,23 +68,9 @@ void AppendPosition(std::string& out, const std::wstring& plane, double x, const
 
 }  // namespace
 
-// std::to_chars never looks at a locale: the decimal separator is a point
-// whatever locale the host process runs in.
-std::string FormatFixed(double value, int precision) {
-  char buffer[400];  // the longest double printed whole, with its decimals
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-  if (result.ec != std::errc()) return {};  // only for precisions no caller asks for
-  return std::string(buffer, result.ptr);
-}
+std::string FormatFixed(double value, int precision) { return output::FormatNumber(value, precision); }
 
-double GetRVal(double value) {
-  const double hundredths = value * 100.0;
-  // Beyond 2^53 a double has no fractional part left to round; NaN and the
-  // infinities have none either. Counting hundredths in 64 bits covers every
-  // value below that.
-  if (!(std::fabs(hundredths) < 9007199254740992.0)) return value;
-  return static_cast<double>(std::llround(hundredths)) * 0.01;
-}
+double GetRVal(double value) { return output::RoundToDecimals(value, 2); }
 
 NCWriter::NCWriter(const std::wstring& folder, const std::wstring& fileName) : m_fileName(folder + L"/" + fileName) {}
 

@@ -6,12 +6,11 @@
 
 namespace DSTV {
 
-// Rounds to hundredths, halves away from zero. Values too large to carry a
-// fractional hundredth, infinities and NaN come back unchanged.
+// Rounds to hundredths as every output rounds (output::RoundToDecimals).
 double GetRVal(double value);
 
 // The number with the given count of decimals, a point as decimal separator
-// whatever the process locale ("%.*f" of the C locale).
+// whatever the process locale, rounded as every output rounds.
 std::string FormatFixed(double value, int precision);
 
 class NCWriter {

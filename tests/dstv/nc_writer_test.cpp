@@ -210,7 +210,7 @@ TEST(NCWriter, RoundsHalvesAwayFromZeroInSixtyFourBits) {
   const Case cases[] = {
       {12.375, 12.38}, {-12.375, -12.38}, {0.004, 0.0},  {-0.004, 0.0},
       {0.005, 0.01},   {2.5e-3, 0.0},     {1e17, 1e17},  {30000000.125, 30000000.13},  // beyond 32-bit hundredths
-      {-21474837.5, -21474837.5},
+      {-21474837.5, -21474837.5}, {4000.125, 4000.13}, {4000.124999999, 4000.13},
   };
   for (const Case& c : cases) EXPECT_NEAR(GetRVal(c.in), c.out, 1e-6) << c.in;
   EXPECT_TRUE(std::isnan(GetRVal(std::nan(""))));

@@ -963,6 +963,28 @@ TEST_F(OutputFiles, MassOfOneTimesTheCountGivesTheRowsMass) {
   EXPECT_EQ(csv.substr(csv.rfind(",") + 1), "\"" + total + "\"\n") << csv;
 }
 
+// One figure reads the same in every output: halves go away from zero, and
+// a figure measured on a solid a hair short of the half it was typed as
+// rounds as the half (the NC file's header and outline, the drawing's title
+// block and the bill once each rounded a half their own way).
+TEST(OutputNumbers, OneFigureIsRoundedOneWayEverywhere) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1000.5, 0, "1001"},       {2.5, 0, "3"},           {-2.5, 0, "-3"},          {4000.125, 2, "4000.13"},
+      {4000.124999999, 2, "4000.13"}, {4000.1249, 2, "4000.12"}, {2.675, 2, "2.68"}, {0.135, 2, "0.14"},
+      {-0.001, 2, "0.00"},       {-0.0, 3, "0.000"},      {1e17, 2, "100000000000000000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(output::FormatNumber(c.value, c.decimals), c.text) << c.value;
+  EXPECT_TRUE(std::isnan(output::RoundToDecimals(std::nan(""), 2)));
+  EXPECT_EQ(output::RoundToStep(7.5, 5), 10.0);
+  EXPECT_EQ(output::RoundToStep(2.25, 0.5), 2.5);
+  EXPECT_EQ(output::RoundToStep(0.15, 0.1), 0.2);  // 0.15 / 0.1 is 1.4999999999999998
+}
+
 // Each row's length and masses are written in the units and to the
 // rounding its object's settings chose, the length left out where they do
 // not pass it, and the column captions name the unit. One bar of 1234.5678

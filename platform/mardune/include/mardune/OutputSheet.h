@@ -17,8 +17,18 @@
 
 namespace output {
 
+// Every figure a file, sheet or table shows is rounded one way, so that one
+// length reads the same in the NC file, the drawing and the bill: halves away
+// from zero, and a figure a millionth of its last place short of a half
+// (4000.124999999 measured on a solid for 4000.125 typed) as the half. Values
+// too large to carry the fraction, infinities and NaN come back as they are;
+// no negative zero comes back.
+double RoundToDecimals(double value, int decimals);
+// The same to a whole number of STEPs (0.5, 5 or 10 as well as 0.01).
+double RoundToStep(double value, double step);
+
 // A number with a point as the decimal separator and the decimals given,
-// whatever the locale.
+// whatever the locale, rounded as RoundToDecimals rounds it.
 std::string FormatNumber(double value, int decimals);
 
 // The file FOLDER/NAME+EXTENSION, blanks and the characters a file name

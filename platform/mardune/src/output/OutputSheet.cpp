@@ -15,9 +15,37 @@
 
 namespace output {
 
+namespace {
+
+// What a figure may lie short of a half of its last place and still round
+// as the half: far above a double's error at any size the model takes, far
+// below anything a file or sheet shows.
+constexpr double kRoundingNoise = 1e-6;
+
+// A count of steps rounded to a whole one. Counts too large for a fraction
+// (2^52 and more), infinities and NaN come back as they are.
+double RoundSteps(double steps) {
+  if (!(std::fabs(steps) < 4503599627370496.0)) return steps;
+  return std::round(steps + std::copysign(kRoundingNoise, steps));
+}
+
+}  // namespace
+
+double RoundToStep(double value, double step) {
+  if (!(std::fabs(value / step) < 4503599627370496.0)) return value;
+  return RoundSteps(value / step) * step + 0.0;  // + 0.0: no negative zero
+}
+
+double RoundToDecimals(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  if (!(std::fabs(value * scale) < 4503599627370496.0)) return value;
+  return RoundSteps(value * scale) / scale + 0.0;
+}
+
 std::string FormatNumber(double value, int decimals) {
   char buffer[400];  // the longest double written whole, with its decimals
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, RoundToDecimals(value, decimals),
+                                    std::chars_format::fixed, decimals);
   return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
 }
 

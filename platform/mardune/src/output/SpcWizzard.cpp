@@ -565,7 +565,7 @@ Rounding RoundingOf(std::uint32_t code) { return kRoundings[code - 1]; }
 
 std::string Rounded(double value, std::uint32_t code) {
   const Rounding rounding = RoundingOf(code);
-  if (rounding.step > 0) return output::FormatNumber(std::round(value / rounding.step) * rounding.step, rounding.decimals);
+  if (rounding.step > 0) return output::FormatNumber(output::RoundToStep(value, rounding.step), rounding.decimals);
   std::string text = output::FormatNumber(value, rounding.decimals);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -581,11 +581,11 @@ std::string MassOfOneText(double mass, std::int32_t quantity, std::uint32_t code
   const std::string one = Rounded(mass, code);
   if (!(rounding.step > 0)) return one;
   const std::string total = Rounded(mass * quantity, code);
-  if (Rounded(std::round(mass / rounding.step) * rounding.step * quantity, code) == total) return one;
+  if (Rounded(output::RoundToStep(mass, rounding.step) * quantity, code) == total) return one;
   constexpr int kMostDecimals = 12;
   int decimals = rounding.decimals + 1;
-  for (double scale = std::pow(10.0, decimals); decimals < kMostDecimals; ++decimals, scale *= 10)
-    if (Rounded(std::round(mass * scale) / scale * quantity, code) == total) break;
+  for (; decimals < kMostDecimals; ++decimals)
+    if (Rounded(output::RoundToDecimals(mass, decimals) * quantity, code) == total) break;
   return output::FormatNumber(mass, decimals);
 }
 

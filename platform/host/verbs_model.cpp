@@ -261,7 +261,7 @@ const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s
                                            : WriteGlbFile(temporary, items, MbStepData(ist_SpaceStep, 0.5), &error);
     return written ? std::string() : error;
   });
-  if (!why.empty()) throw ScriptError("cannot write " + args[1] + ": " + why);
+  if (!why.empty()) throw ScriptError(zkapi::CannotWrite(args[1], why));
   s.Out() << s.Say(HostText::Exported, {std::to_string(items.size()), args[1]}) << "\n";
 });
 

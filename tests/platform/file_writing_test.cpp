@@ -15,6 +15,7 @@
 #include "file_size_limit.h"
 #include "scratch_folder.h"
 #include "zkapi/file_writing.h"
+#include "zkapi/framework_texts.h"
 
 namespace fs = std::filesystem;
 using test_files::FileBytes;
@@ -109,6 +110,27 @@ TEST_F(FileWriting, AFailedWriteKeepsTheOldFileAndGivesTheSystemsReason) {
   }
   EXPECT_EQ(FileBytes(Path("old.txt")), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"old.txt"});
+}
+
+// The reasons' own words are read in the session's language; the system's
+// reason stays as the C library words it.
+TEST_F(FileWriting, TheReasonsAreWordedInTheSessionsLanguage) {
+  fs::create_directory(Path("folder.txt"));
+  struct Russian {
+    Russian() { zkhost::SetSessionLanguageSource([] { return std::wstring(L"ru"); }); }
+    ~Russian() { zkhost::SetSessionLanguageSource(nullptr); }
+  } russian;
+  EXPECT_EQ(zkapi::WriteFileWhole(Path("no/such.txt"), "x"),
+            "не удаётся создать временный файл: No such file or directory");
+  EXPECT_EQ(zkapi::WriteFileWhole(Path("folder.txt"), "x"), "это папка; она оставлена как есть");
+  EXPECT_EQ(zkapi::WriteFileWhole("", "x"), "не задано имя файла");
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_EQ(zkapi::WriteFileWhole(Path("big.txt"), std::string(5000, 'x')), "не удаётся записать: File too large");
+  }
+  EXPECT_EQ(zkapi::CannotWrite("/a/b.nc", "why"), "не удаётся записать /a/b.nc: why");
+  EXPECT_EQ(zkapi::WriterFailure(), "не удаётся записать");
+  EXPECT_EQ(Names(), std::vector<std::string>{"folder.txt"});
 }
 
 // Files of one output are put in place together or not at all: whichever of

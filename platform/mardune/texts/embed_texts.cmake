@@ -3,7 +3,7 @@
 file(READ ${IN} TEXTS)
 file(READ ${IN_RU} TEXTS_RU)
 file(WRITE ${OUT} "// Generated from mardune_texts.tsv and ru/mardune_texts.tsv.
-namespace mardune {
+namespace zkhost {
 extern const char* const kFrameworkTexts;
 extern const char* const kFrameworkTextsRu;
 const char* const kFrameworkTexts = R\"MARDUNE_TEXTS(${TEXTS})MARDUNE_TEXTS\";

@@ -16,6 +16,7 @@
 #include "gemkern/ModelExtent.h"
 #include "zkapi/file_writing.h"
 #include "zkapi/files.h"
+#include "zkapi/framework_texts.h"
 #include "zkapi/host.h"
 #include "zkapi/progress.h"
 
@@ -542,8 +543,13 @@ SmartPtr<HostDocument> DocumentFromJson(const json& j) {
 // ---- the file on disk
 
 constexpr std::uintmax_t kMaxDocumentBytes = std::uintmax_t{1} << 30;
+constexpr int kCannotSaveOverText = 31551;  // the file, why
 
-std::string Failure(const char* what) { return what + std::string(": ") + std::strerror(errno); }
+// A write that failed, with the system's reason.
+std::string WriteFailed() {
+  const std::string reason = std::strerror(errno);
+  return zkapi::WriterFailure() + ": " + reason;
+}
 
 // The document's text into the file at path.
 std::string WriteDocumentText(const std::string& path, const json& document) {
@@ -551,7 +557,7 @@ std::string WriteDocumentText(const std::string& path, const json& document) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << std::setw(1) << document << '\n';
     out.flush();
-    if (!out) return Failure("cannot write");
+    if (!out) return WriteFailed();
   } catch (const json::exception& e) {
     return std::string("cannot encode the document: ") + e.what();
   }
@@ -699,11 +705,11 @@ std::string ParseFile(const std::string& path, const std::string& name, json& pa
 
 DocumentIOResult SaveDocument(HostDocument& document, const std::string& path, bool withPicture) {
   std::string error;
-  if (zkapi::WriteTarget(path, error).empty()) return {false, "cannot save over " + path + ": " + error};
+  if (zkapi::WriteTarget(path, error).empty()) return {false, zkhost::SessionText(kCannotSaveOverText, {path, error})};
   const json text = DocumentToJson(document, withPicture);
   if (auto why = zkapi::WriteFileWhole(path, [&](const std::string& file) { return WriteDocumentText(file, text); });
       !why.empty())
-    return {false, "cannot write " + path + ": " + why};
+    return {false, zkapi::CannotWrite(path, why)};
   document.SetPathName(FromUtf8(path));
   document.SetFileVersion(kCurrentFileVersion);
   return {true, {}};

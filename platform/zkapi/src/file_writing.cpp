@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "zkapi/framework_texts.h"
 #include "zkapi/leftovers.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +18,24 @@ namespace fs = std::filesystem;
 namespace zkapi {
 namespace {
 
-std::string WriteFailure(const char* what) { return what + std::string(": ") + std::strerror(errno); }
+// The file layer's own words, framework texts read in the session's
+// language; the system's reason stays as the C library words it.
+constexpr int kCannotWriteText = 31541;
+constexpr int kNoTemporaryText = 31542;
+constexpr int kCannotReplaceText = 31543;
+constexpr int kNoNameText = 31544;
+constexpr int kDanglingLinkText = 31545;
+constexpr int kFolderLeftText = 31546;
+constexpr int kNotRegularLeftText = 31547;
+constexpr int kNewNotRemovedText = 31548;  // the file, the system's reason
+constexpr int kOlderNotBackText = 31549;  // the file, the system's reason, the file kept
+constexpr int kCannotWriteFileText = 31550;  // the file, why
+
+// The words of text with the system's reason errno holds.
+std::string WriteFailure(int text) {
+  const std::string reason = std::strerror(errno);
+  return zkhost::SessionText(text) + ": " + reason;
+}
 
 // A writer that reports only that it failed leaves the system's reason in
 // errno; those of a full disk, a size limit or a broken device are given
@@ -35,7 +53,7 @@ std::string MakeLasting(const std::string& file, const struct stat* replaced) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
   std::string why;
   if (fd < 0 || (replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0) || ::fsync(fd) != 0)
-    why = WriteFailure("cannot write");
+    why = WriteFailure(kCannotWriteText);
   if (fd >= 0) ::close(fd);
   return why;
 }
@@ -52,17 +70,16 @@ void FlushFolder(const std::string& target) {
 }  // namespace
 
 std::string WriteTarget(const std::string& path, std::string& why) {
-  if (path.empty()) return why = "no file name given", std::string();
+  if (path.empty()) return why = zkhost::SessionText(kNoNameText), std::string();
   std::error_code ec;
   std::string target = path;
   if (fs::is_symlink(fs::symlink_status(path, ec))) {
     target = fs::canonical(path, ec).string();
-    if (ec) return why = "the link leads to no file", std::string();
+    if (ec) return why = zkhost::SessionText(kDanglingLinkText), std::string();
   }
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    why = std::string("it is ") + (S_ISDIR(existing.st_mode) ? "a folder" : "not a regular file") +
-          "; it is left as it is";
+    why = zkhost::SessionText(S_ISDIR(existing.st_mode) ? kFolderLeftText : kNotRegularLeftText);
     return {};
   }
   return target;
@@ -98,7 +115,7 @@ std::string WriteTemporary(const std::string& path, const FileWriter& write, Pen
   RemoveLeftWriteTemporaries(file.target);
   const std::string temporary = file.target + kWriteTemporaryMark + std::to_string(::getpid());
   const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (made < 0) return WriteFailure("cannot make a temporary file");
+  if (made < 0) return WriteFailure(kNoTemporaryText);
   ::close(made);
   file.temporary = temporary;
   errno = 0;
@@ -132,11 +149,11 @@ bool KeepAside(PendingFile& file) {
 std::string Replace(PendingFile& file, bool keep) {
   if (keep && file.replaces && !KeepAside(file)) {
     // A folder may have taken the file's place since the write began.
-    const std::string failure = WriteFailure("cannot replace the file");
+    const std::string failure = WriteFailure(kCannotReplaceText);
     std::string why;
     return WriteTarget(file.target, why).empty() ? why : failure;
   }
-  if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) return WriteFailure("cannot replace the file");
+  if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) return WriteFailure(kCannotReplaceText);
   file.temporary.clear();
   FlushFolder(file.target);
   return {};
@@ -153,9 +170,9 @@ std::string PutBack(const PendingFile& file) {
   const bool undone = file.kept.empty() ? std::remove(file.target.c_str()) == 0
                                         : std::rename(file.kept.c_str(), file.target.c_str()) == 0;
   if (!undone)
-    return file.kept.empty() ? "; the new " + file.target + " cannot be removed: " + std::strerror(errno)
-                             : "; the older " + file.target + " cannot be put back: " + std::strerror(errno) +
-                                   "; it is kept as " + file.kept;
+    return "; " + (file.kept.empty()
+                       ? zkhost::SessionText(kNewNotRemovedText, {file.target, std::strerror(errno)})
+                       : zkhost::SessionText(kOlderNotBackText, {file.target, std::strerror(errno), file.kept}));
   FlushFolder(file.target);
   return {};
 }
@@ -184,6 +201,12 @@ std::string WriteFilesWhole(const std::vector<FileToWrite>& files, std::size_t* 
   return why;
 }
 
+std::string WriterFailure() { return zkhost::SessionText(kCannotWriteText); }
+
+std::string CannotWrite(const std::string& path, const std::string& why) {
+  return zkhost::SessionText(kCannotWriteFileText, {path, why});
+}
+
 std::string WriteFileWhole(const std::string& path, const FileWriter& write) {
   return WriteFilesWhole({{path, write}});
 }
@@ -191,19 +214,19 @@ std::string WriteFileWhole(const std::string& path, const FileWriter& write) {
 FileWriter BytesWriter(const std::string& bytes) {
   return [&bytes](const std::string& temporary) -> std::string {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return WriteFailure("cannot write");
+    if (fd < 0) return WriteFailure(kCannotWriteText);
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        const std::string why = WriteFailure("cannot write");
+        const std::string why = WriteFailure(kCannotWriteText);
         ::close(fd);
         return why;
       }
       done += static_cast<std::size_t>(n);
     }
-    return ::close(fd) == 0 ? std::string() : WriteFailure("cannot write");
+    return ::close(fd) == 0 ? std::string() : WriteFailure(kCannotWriteText);
   };
 }
 

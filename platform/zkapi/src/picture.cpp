@@ -233,7 +233,7 @@ std::string WritePictureFile(const std::string& path, const zkapi::Picture& pict
   const std::vector<std::uint8_t> png = EncodePicture(picture);
   if (png.empty()) return "there is no picture to write";
   const std::string why = zkapi::WriteFileWhole(path, std::string(png.begin(), png.end()));
-  return why.empty() ? why : "cannot write " + path + ": " + why;
+  return why.empty() ? why : zkapi::CannotWrite(path, why);
 }
 
 }  // namespace zkhost

@@ -11,12 +11,8 @@
 #include <sstream>
 
 #include "mardune/debug.h"
+#include "zkapi/framework_texts.h"
 #include "zkapi/host.h"
-
-namespace mardune {
-extern const char* const kFrameworkTexts;
-extern const char* const kFrameworkTextsRu;
-}
 
 namespace ZelkorAppl {
 namespace {
@@ -38,26 +34,12 @@ void ReadWriteTyped(const std::wstring& key, const IUserDataStoragePtr& storage,
   if (const T* v = std::get_if<T>(&*stored)) value = *v;
 }
 
-std::map<int, std::wstring> ReadBuiltInTexts(const char* table, const char* source) {
-  std::istringstream in(table);
-  return zkhost::ReadTextTable(in, source).texts;
-}
-
-// The framework's texts in a language: the English table, and for Russian
-// the Russian one over it (a text it lacks stays English).
-const std::map<int, std::wstring>& FrameworkTexts(const std::wstring& language) {
-  static const std::map<int, std::wstring> english = ReadBuiltInTexts(mardune::kFrameworkTexts, "mardune_texts.tsv");
-  static const std::map<int, std::wstring> russian = [] {
-    std::map<int, std::wstring> texts = ReadBuiltInTexts(mardune::kFrameworkTextsRu, "ru/mardune_texts.tsv");
-    texts.insert(english.begin(), english.end());
-    return texts;
-  }();
-  return language == L"ru" ? russian : english;
-}
-
 }  // namespace
 
-void SetZelkor(zkapi::IApplication& app) { Application() = IApplicationPtr(&app); }
+void SetZelkor(zkapi::IApplication& app) {
+  Application() = IApplicationPtr(&app);
+  zkhost::SetSessionLanguageSource(&InterfaceLanguage);
+}
 void ResetZelkor() { Application().reset(); }
 IApplicationPtr GetZelkor() { return Application(); }
 
@@ -110,7 +92,7 @@ std::wstring InterfaceLanguage() {
 }
 
 std::wstring LoadMarduneStr(int id) {
-  const auto& texts = FrameworkTexts(InterfaceLanguage());
+  const auto& texts = zkhost::FrameworkTexts(InterfaceLanguage());
   auto it = texts.find(id);
   return it == texts.end() ? std::wstring() : it->second;
 }
@@ -134,46 +116,8 @@ bool HotPointValueInRange(double value, double lowest, double highest) {
   return false;
 }
 
-namespace {
-
-// The kind of value a conversion at the text's position takes, and its
-// length; none for any other conversion.
-struct Conversion {
-  std::size_t length;
-  bool text;
-};
-std::optional<Conversion> ConversionAt(const std::wstring& text, std::size_t at) {
-  for (const auto& [mark, isText] : {std::pair{L"%ls", true}, std::pair{L"%s", true}, std::pair{L"%i", false},
-                                      std::pair{L"%d", false}, std::pair{L"%u", false}}) {
-    const std::size_t length = std::wcslen(mark);
-    if (text.compare(at, length, mark) == 0) return Conversion{length, isText};
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::wstring FormatText(const std::wstring& text, const std::vector<TextValue>& values) {
-  std::wstring out;
-  std::size_t next = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != L'%') {
-      out += text[at];
-      continue;
-    }
-    if (text.compare(at, 2, L"%%") == 0) {
-      out += L'%';
-      ++at;
-      continue;
-    }
-    const auto conversion = ConversionAt(text, at);
-    if (!conversion || next == values.size()) return text;
-    const TextValue& value = values[next++];
-    if (conversion->text != std::holds_alternative<std::wstring>(value)) return text;
-    out += conversion->text ? std::get<std::wstring>(value) : std::to_wstring(std::get<long long>(value));
-    at += conversion->length - 1;
-  }
-  return next == values.size() ? out : text;
+  return zkhost::FormatText(text, values);
 }
 
 zkapi::SmartPtr<zkapi::IProceduresLibrary> GetMyLibrary(const std::wstring& libraryName) {

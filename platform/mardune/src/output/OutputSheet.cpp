@@ -153,16 +153,16 @@ void Sheet::AddText(double x, double y, double textHeight, std::wstring text, do
 bool WriteWholeFile(const std::filesystem::path& path, std::string& error,
                     const std::function<bool(const std::filesystem::path&)>& write) {
   const std::string why = zkapi::WriteFileWhole(
-      path.string(), [&](const std::string& temporary) { return write(temporary) ? std::string() : "cannot write"; });
+      path.string(), [&](const std::string& temporary) { return write(temporary) ? std::string() : zkapi::WriterFailure(); });
   if (why.empty()) return true;
-  error = "cannot write " + path.string() + ": " + why;
+  error = zkapi::CannotWrite(path.string(), why);
   return false;
 }
 
 bool WriteWholeText(const std::filesystem::path& path, const std::string& text, std::string& error) {
   const std::string why = zkapi::WriteFileWhole(path.string(), text);
   if (why.empty()) return true;
-  error = "cannot write " + path.string() + ": " + why;
+  error = zkapi::CannotWrite(path.string(), why);
   return false;
 }
 
@@ -598,7 +598,7 @@ bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, st
   const std::string svg = SvgText(sheet, svgPath);
   const std::string dxf = DxfText(sheet, dxfPath);
   const auto pdf = [&](const std::string& file) {
-    return DrawPdf({sheet}, file, pdfPath) ? std::string() : "cannot write";
+    return DrawPdf({sheet}, file, pdfPath) ? std::string() : zkapi::WriterFailure();
   };
   const std::vector<zkapi::FileToWrite> files = {{svgPath.string(), zkapi::BytesWriter(svg)},
                                                  {pdfPath.string(), pdf},
@@ -609,7 +609,7 @@ bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, st
     if (replaced) replaced->insert(replaced->end(), own.begin(), own.end());
     return true;
   }
-  error = "cannot write " + files[failed].path + ": " + why;
+  error = zkapi::CannotWrite(files[failed].path, why);
   return false;
 }
 

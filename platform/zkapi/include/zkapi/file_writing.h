@@ -16,7 +16,8 @@
 // each file replaced first kept aside as TARGET.oldPID (a second link to it,
 // a copy where it cannot be linked) until the last is in place; when one
 // cannot be replaced, those replaced get their older files back.
-// Reasons carry the system's own ("No space left on device").
+// Reasons carry the system's own ("No space left on device"); their own words
+// are the framework's texts in the session's language.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -40,6 +41,11 @@ using FileWriter = std::function<std::string(const std::string& temporary)>;
 std::string WriteFileWhole(const std::string& path, const FileWriter& write);
 // The bytes as the whole file.
 std::string WriteFileWhole(const std::string& path, const std::string& bytes);
+
+// The reason of a writer that failed without giving one ("cannot write").
+std::string WriterFailure();
+// Why the file at path was not written, as shown: "cannot write PATH: WHY".
+std::string CannotWrite(const std::string& path, const std::string& why);
 
 // A writer of the bytes into the temporary file (the bytes must outlive it).
 FileWriter BytesWriter(const std::string& bytes);

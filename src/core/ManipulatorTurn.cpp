@@ -10,14 +10,22 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 }  // namespace
 
+double TurnWithinFullTurn(double degrees) {
+  constexpr double kLargestFoldedTurn = 1e6;
+  if (std::fabs(degrees) <= kLargestTurn) return degrees;
+  return std::fabs(degrees) <= kLargestFoldedTurn ? std::remainder(degrees, 360.0) + 0.0 : 0.0;
+}
+
+bool TypedTurnTaken(double degrees) { return ZelkorAppl::HotPointValueInRange(degrees, -kLargestTurn, kLargestTurn); }
+
 double SnappedManipulatorTurn(double current, double dragAngle, bool control, double step, double& accumulated) {
   if (control) {
     const bool halfTurn = std::fabs(std::fabs(dragAngle * kDegree) - std::numbers::pi) <= std::numbers::pi * 1e-8;
-    return current + (halfTurn ? dragAngle : 180.0);
+    return TurnWithinFullTurn(current + (halfTurn ? dragAngle : 180.0));
   }
   double next = current + accumulated + dragAngle;
   ZelkorAppl::AllowDiskrete(current, next, step, accumulated);
-  return next;
+  return TurnWithinFullTurn(next);
 }
 
 std::optional<double> TurnAlongObject(const MbPlacement3D& place, double current, const IModelObjectPtr& object,

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/ManipulatorTurn.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
@@ -21,6 +22,7 @@
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/PlateBuilder.h"
 #include "mardune/PlateOperations.h"
 #include "mardune/PlateParam.h"
@@ -1012,6 +1014,11 @@ void TransformHoleGroup(zkapi::IUserParameters& record, const MbMatrix3D& matrix
 }
 
 const bool kHoleGroupTransformer = (zkapi::RegisterRecordTransformer(HOLEGROUP_GUID, TransformHoleGroup), true);
+// A stored turn the panel and the property row would not take (a damaged
+// document) is named when the document is opened and folded into them.
+const bool kHoleGroupTurnChecked =
+    (ZelkorAppl::CheckNumberOnOpening(HOLEGROUP_GUID, kRotation, -kLargestTurn, kLargestTurn, TurnWithinFullTurn),
+     true);
 
 }  // namespace
 

@@ -1083,7 +1083,7 @@ bool HoleGroupProcess::ChangeManipulatorValue(int id, double value) {
   auto* editor = Editor();
   if (!editor) return true;
   if (m_editPrimitive == zkMPConturXY) {
-    if (CanTurn()) editor->SetRotationAngle(value);
+    if (CanTurn() && TypedTurnTaken(value)) editor->SetRotationAngle(value);
     Refresh();
     return true;
   }

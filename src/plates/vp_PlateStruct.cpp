@@ -839,6 +839,7 @@ bool PlateStructProc::CreateManipulatorEdit(int, int primitive) {
 bool PlateStructProc::ChangeManipulatorValue(int id, double value) {
   BaseProcess::ChangeManipulatorValue(id, value);
   if (m_editPrimitive == zkMPConturXY) {
+    if (!TypedTurnTaken(value)) return true;
     SetRotationAngle(value);
     ShowPhantom(false);
     UpdateControls();

@@ -955,6 +955,7 @@ bool CreationProcess::StartProfileManipulatorEdit(int primitive) {
 bool CreationProcess::TakeProfileManipulatorValue(int id, double value) {
   BaseProcess::ChangeManipulatorValue(id, value);
   if (m_editPrimitive == zkMPConturXY) {
+    if (!TypedTurnTaken(value)) return true;
     SetRotationAngle(value);
     ShowPhantom(false);
     UpdateControls();

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "core/ManipulatorTurn.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/ModelExtent.h"
 #include "mardune/PanelDetails.h"
@@ -681,6 +682,7 @@ bool MetalStructByPointAndVector::ChangeManipulatorValue(int id, double newValue
   auto params = GetProfileParams();
   if (!params) return true;
   if (m_editPrimitive == zkMPConturXY) {
+    if (!TypedTurnTaken(newValue)) return true;
     params->SetRotateAngle(newValue);
     ShowPhantom(false);
     UpdateControls();

@@ -158,7 +158,8 @@ TEST(HoleGrid, PickingAndTogglingPoints) {
 
 // One drag of a manipulator's turn, event by event: snapped to the nearest
 // step of 5 degrees, the part of the drag the snapped turn has not followed
-// left for the next event; with Ctrl half a turn per event.
+// left for the next event; with Ctrl half a turn per event; past a full turn
+// either way folded into the angle fields' range.
 TEST(ManipulatorTurn, SnapsWithinADragAndHalfTurnsWithControl) {
   struct Case {
     double current;
@@ -170,7 +171,8 @@ TEST(ManipulatorTurn, SnapsWithinADragAndHalfTurnsWithControl) {
   const Case cases[] = {
       {0, {2}, false, 0, 2},          {0, {2, 2}, false, 5, -1},     {0, {2, 2, 2}, false, 5, 1},
       {10, {-3}, false, 5, 2},        {0, {12}, false, 10, 2},       {0, {30}, true, 180, 0},
-      {5, {-180}, true, -175, 0},     {5, {30, 30}, true, 365, 0},
+      {5, {-180}, true, -175, 0},     {5, {30, 30}, true, 5, 0},     {350, {22}, false, 10, 2},
+      {-350, {-22}, false, -10, -2},
   };
   for (const Case& c : cases) {
     double angle = c.current, left = 0;

@@ -2,6 +2,7 @@
 // Limits of values the commands' panels take that the settings kept in a
 // document fill too: a kept value is checked against the same limits when
 // the document is read (a value outside them is named and the default kept).
+#include "mardune/FrameworkConfigs.h"
 
 namespace panel_limits {
 
@@ -11,8 +12,9 @@ inline constexpr double kCornerSize = 1000.0;
 inline constexpr double kWeldGap = 10.0;
 // The offset of a cut by a shape, either way.
 inline constexpr double kCutOffset = 1000.0;
-// The least thickness, length and width of a plate.
-inline constexpr double kLeastPlateSize = 0.1;
+// The least thickness, length and width of a plate: the framework's least
+// plate thickness, one rule for plates of every kind.
+inline constexpr double kLeastPlateSize = mardune::kLeastPlateThickness;
 // The diameter of a hole.
 inline constexpr double kLeastHoleDiameter = 0.01;
 inline constexpr double kLargestHoleDiameter = 1.0e7;

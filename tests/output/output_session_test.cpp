@@ -1138,7 +1138,10 @@ TEST_F(OutputSession, OppositeHandSquareTubesAreTwoPositions) {
 
 // Plain bars whose lengths differ by a hair (a node typed to 0.01 mm, a
 // computed end) read the same in every column: one position. A bar 0.2 mm
-// longer is another.
+// longer is another. Two equal boxes of insulation round two equal columns,
+// one of them drilled through its flange, are one position too: cut by the
+// drilled column, the box's inner faces may come in pieces, which
+// leaves its shape as it was.
 TEST_F(OutputSession, BarsEqualToATenthOfAMillimetreAreOnePosition) {
   Run("command METALL_BY_TWO_POINTS_COMMAND\n"
       "dialog set cb_standard \"Уголок равнополочный по ГОСТ 8509-93\"\ndialog set cb_section 75x75x6\n"
@@ -1146,11 +1149,18 @@ TEST_F(OutputSession, BarsEqualToATenthOfAMillimetreAreOnePosition) {
       "pick point 0 0 0\npick point 1000 0 0\nenter\npick point 0 500 0\npick point 999.99 500 0\nenter\n"
       "pick point 0 1000 0\npick point 1000.04 1000 0\nenter\npick point 0 1500 0\npick point 999.9996 1500 0\nenter\n"
       "pick point 0 2000 0\npick point 1000.2 2000 0\nenter\nesc\n"
-      "select 1\nselect add 2\nselect add 3\nselect add 4\nselect add 5\ncommand SPC_WIZZARD\nselect none\n"
-      "export specification bars.csv\n",
+      "command METALL_BY_TWO_POINTS_COMMAND\n"
+      "dialog set cb_standard \"Двутавр с параллельными гранями полок по ГОСТ 26020-83\"\n"
+      "dialog set cb_section 20К1\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "pick point 0 3000 0\npick point 0 3000 1000\nenter\npick point 1000 3000 0\npick point 1000 3000 1000\nenter\n"
+      "esc\ncommand CREATE_HOLE\npick face 6 8\nset IDP_HOLE_DIAMETER 22\nenter\nesc\n"
+      "command CREATE_PROFILE_INSULATION\nset 13865 Box\nset 13878 25\npick object 6\npick object 7\nenter\nesc\n"
+      "select 1\nselect add 2\nselect add 3\nselect add 4\nselect add 5\nselect add 9\ncommand SPC_WIZZARD\n"
+      "select none\nexport specification bars.csv\n",
       "language en\nnew part\n");
   const std::string csv = test_files::FileBytes(folder / "bars.csv");
   EXPECT_EQ(Quantities(csv, "Уголок"), (std::multiset<std::string>{"1", "4"})) << csv;
+  EXPECT_EQ(Quantities(csv, "Profile insulation"), (std::multiset<std::string>{"2"})) << csv;
 }
 
 // The specification's section rows are named in the interface language

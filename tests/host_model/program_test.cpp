@@ -155,7 +155,8 @@ TEST_F(Program, ADisabledCommandIsRefusedWithAMessage) {
 
 // A file or folder chooser answers with an absolute path, as its own dialog
 // does, whatever the script wrote: a relative answer is taken from the
-// working directory, and the stored folder is found from anywhere.
+// working directory, and the stored folder is found from anywhere. A name
+// that is no UTF-8 text cannot be chosen.
 TEST_F(Program, ChoosersAnswerWithAbsolutePaths) {
   std::filesystem::create_directories(folder / "belts");
   const ProgramRun run = Start(Script("chooser.zks", "new part\ndialog choose ./belts/\ndialog press pb_ending\n"
@@ -163,6 +164,16 @@ TEST_F(Program, ChoosersAnswerWithAbsolutePaths) {
                                                      "dialog press pb_cancel\ncommand CONFIGURATION_COMMAND\n"
                                                      "expect dialog le_ending " + (folder / "belts").string() + "/\n"));
   EXPECT_EQ(run.status, 0) << run.err;
+
+  // The dialog shows names as text: a folder named in UTF-8 is chosen, one
+  // named in an older code page ("\xe9", an "é") cannot be.
+  const ProgramRun bytes = Start(Script("bytes.zks", "new part\ndialog choose ./выход/\ndialog choose ./out\xe9/\n"
+                                                     "echo after\n"));
+  EXPECT_EQ(bytes.status, 1);
+  EXPECT_NE(bytes.err.find("bytes.zks:3: the file dialog cannot choose \"./out\xe9/\": its name is no UTF-8 text"),
+            std::string::npos)
+      << bytes.err;
+  EXPECT_EQ(bytes.out.find("after"), std::string::npos) << bytes.out;
 }
 
 // NC files asked for in a folder that does not exist: the user is told

@@ -34,6 +34,22 @@ constexpr int kLocationTexts[] = {30102, 30101, 30103};  // the lists' order
 constexpr std::int32_t kLocationOfText[] = {spl_left, spl_center, spl_right};
 constexpr double kLargest = mardune::kLargestEnforcePlateSize;
 
+// The knee plate's flange fields and their hot points: the limits of each,
+// the same typed in the panel or given at the hot point.
+struct FlangeField {
+  int control;
+  int hotPoint;
+  double lowest, highest;
+};
+constexpr FlangeField kFlangeFields[] = {
+    {kFlangeWidth, kHpFlangeWidth, mardune::kLeastKneeFlangeLength, kLargest},
+    {kBendRadius, kHpBendRadius, mardune::kLeastKneeFlangeRadius, kLargest / 2},
+    {kCutLength1, kHpStraightCut1, mardune::kLeastKneeFlangeLength, kLargest},
+    {kCutLength2, kHpStraightCut2, mardune::kLeastKneeFlangeLength, kLargest},
+    {kCutRadius1, kHpRoundCut1, mardune::kLeastKneeFlangeRadius, kLargest / 2},
+    {kCutRadius2, kHpRoundCut2, mardune::kLeastKneeFlangeRadius, kLargest / 2},
+};
+
 bool SameText(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
@@ -276,12 +292,16 @@ void BaseEnforcePlateProcess::SetRangeToSubActiveHotPoint() {
   const EditWidgetWrapPtr edit = GetEdit();
   if (!edit) return;
   const int type = GetSubActiveHotPoint();
+  // The limits of the panel's fields and of the size dialog, which takes no
+  // size of a form below zero.
   if (type == kHpAngle)
     edit->SetRange(0.0, 360.0);
   else if (type == kHpOffset)
     edit->SetRange(-kLargest, kLargest);
-  else  // the sizes and the thickness: any value, the plate tells what it cannot take
-    edit->SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+  else if (type == kHpThickness)
+    edit->SetRange(mardune::kLeastPlateThickness, kLargest);
+  else
+    edit->SetRange(0.0, kLargest);
 }
 
 // ---- the manipulator and the in-view buttons
@@ -1151,21 +1171,23 @@ void KneePlateProcess::CreateExtraTabs() {
     if (control)
       for (int item : items) control->AddItem(ZelkorAppl::LoadMarduneStr(item));
   };
-  const auto length = [this](int id, double lowest, double highest) {
+  const auto length = [this](const FlangeField& field) {
     const IPropertyEditPtr edit = CreateEditLength();
-    InitPropertyControl(IPropertyControlPtr(edit), id, id, id, true, zkNameAlwaysVisible, true);
-    if (edit) edit->SetRange(lowest, highest);
+    InitPropertyControl(IPropertyControlPtr(edit), field.control, field.control, field.control, true,
+                        zkNameAlwaysVisible, true);
+    if (edit) edit->SetRange(field.lowest, field.highest);
   };
-  length(kFlangeWidth, mardune::kLeastKneeFlangeLength, kLargest);
-  length(kBendRadius, mardune::kLeastKneeFlangeRadius, kLargest / 2);
+  const auto& [width, bend, cutLength1, cutLength2, cutRadius1, cutRadius2] = kFlangeFields;
+  length(width);
+  length(bend);
   check(kFlangeDirection);
   check(kUseCut);
   list(kCutForm, {kStraightCutText, kRoundCutText});
   list(kCutPosition, {kCutBottomText, kCutBottomText + 1, kCutBottomText + 2});
-  length(kCutLength1, mardune::kLeastKneeFlangeLength, kLargest);
-  length(kCutLength2, mardune::kLeastKneeFlangeLength, kLargest);
-  length(kCutRadius1, mardune::kLeastKneeFlangeRadius, kLargest / 2);
-  length(kCutRadius2, mardune::kLeastKneeFlangeRadius, kLargest / 2);
+  length(cutLength1);
+  length(cutLength2);
+  length(cutRadius1);
+  length(cutRadius2);
 }
 
 // The flange tab shows only while form 1 carries a flange: the tab and its
@@ -1244,8 +1266,9 @@ std::vector<int> KneePlateProcess::ExtraHotPoints() const {
 void KneePlateProcess::SetRangeToSubActiveHotPoint() {
   BaseEnforcePlateProcess::SetRangeToSubActiveHotPoint();
   const int type = GetSubActiveHotPoint();
-  if (const EditWidgetWrapPtr edit = GetEdit(); edit && (type == kHpChamfer1 || type == kHpChamfer2))
-    edit->SetRange(0.0, kLargest);
+  const EditWidgetWrapPtr edit = GetEdit();
+  for (const FlangeField& field : kFlangeFields)
+    if (edit && field.hotPoint == type) edit->SetRange(field.lowest, field.highest);
 }
 
 bool KneePlateProcess::ApplyExtraHotPoint(int type, double value) {

@@ -22,6 +22,7 @@ constexpr int kFilesGroup = 30373;
 constexpr int kFirstFileNameKindText = 30377;  // 30377 + kind, kinds 0 to 4
 constexpr int kLastFileNameKind = fnt_name_designation;
 constexpr int kNoFolderText = 30229;
+constexpr int kNoFolderPromptText = 31756;
 constexpr int kEmptyNameText = 30399, kBadNameText = 30409;
 // Texts of the plug-in.
 constexpr int kExtensionOnlyText = 13774, kTurnsDirectionText = 13775;
@@ -306,6 +307,11 @@ void NCConverterProcess::UpdateEnterState() {
     OnButtonUpdate(pbEnter, enable, checked);
     panel->SetButtonEnabled(pbEnter, enable);
   }
+  // Enter waits for parts first, then for a folder (a part never saved has
+  // none): the prompt names the one missing.
+  const bool folderMissing = m_editor->GetProfilesCount() > 0 && m_editor->GetFileFolder().empty();
+  if (IProcessPtr process = GetProcess())
+    process->SetPrompt(folderMissing ? LoadText(kNoFolderPromptText) : LoadStr(IDS_DSTV_BATCH_PROMPT));
 }
 
 void NCConverterProcess::UpdateHighLighting() {

@@ -83,7 +83,8 @@ private:
   bool MoveProp(int buttonId);
   // The balloon that tells why a typed file name is refused.
   void ShowNameFault(DSTV::NCEditor::NameFault fault) const;
-  // Confirmation is offered with at least one part and a folder.
+  // Confirmation is offered with at least one part and a folder; the prompt
+  // names the one still missing.
   void UpdateEnterState();
 
   IZelkorDocument3DPtr m_doc;

@@ -18,6 +18,8 @@ public:
   static constexpr int kPartsList = 31700;
   static constexpr int kFolderField = 31701;
   static constexpr int kNoFolderText = 30229;
+  // The prompt while parts are listed and there is no folder to write to.
+  static constexpr int kNoFolderPromptText = 31756;
   static constexpr int kDeleteButton = zkListItemDelete;
 
   OutputPartsProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc, int commandId);
@@ -65,6 +67,10 @@ protected:
   // The parts a pick stands for that the command takes.
   std::vector<IBodyPtr> PartsOf(const IAPIObjectPtr& object) const;
   void UpdateControls();
+  // The prompt names what Enter still waits for: the command's own while no
+  // part is listed, the folder once parts are listed and there is none (a
+  // part never saved gives the command no folder).
+  std::wstring WaitingPrompt() const;
   static std::wstring PartName(const IBodyPtr& body);
   // The file name of each part of GetParts() (without folder and extension),
   // none shared: parts of one name are numbered (output::OutputFileStems).

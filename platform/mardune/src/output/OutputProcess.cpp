@@ -164,6 +164,12 @@ void OutputPartsProcess::UpdateControls() {
     folder->SetReadOnly(true);  // the folder is chosen with the field's button only
   }
   if (IPropertyManagerPtr panel = GetPropertyManager()) panel->SetButtonEnabled(pbEnter, CanProduce());
+  if (IProcessPtr process = GetProcess()) process->SetPrompt(WaitingPrompt());
+}
+
+std::wstring OutputPartsProcess::WaitingPrompt() const {
+  const bool folderMissing = WritesFiles() && m_folder.empty() && !m_parts.empty();
+  return folderMissing ? LoadText(kNoFolderPromptText) : GetPrompt();
 }
 
 void OutputPartsProcess::UpdateHighlighting() {

@@ -84,11 +84,12 @@ inline constexpr const wchar_t* kDesignationAttribute = L"designation";
 // catalogue section's when the object is made of one, else the object's
 // name without its index), name, material, length (the user length
 // property when the body has one above zero, else the part's real length:
-// the solid's extent along the X axis of a straight part's own system, a
-// curved profile's path, a belt's strip, a sheet's longer side (a bent surface plate's laid flat); else 0), mass (the body's
-// volume at the density of its mass calculation), shape, and the section
-// (the default section when empty) and units of the specification settings
-// (the defaults without settings).
+// the solid's extent along the X axis of a straight profile's own system, a
+// plate's longer side in its own plane, a curved profile's path, a belt's
+// strip, a sheet's longer side (a bent surface plate's laid flat); else 0),
+// mass (the body's volume at the density of its mass calculation), shape,
+// and the section (the default section when empty) and units of the
+// specification settings (the defaults without settings).
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,
                  const std::wstring& propLibrary, std::int64_t userLengthId);
 // The part's real length as RowOfBody reads it, without the user property.

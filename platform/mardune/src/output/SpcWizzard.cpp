@@ -23,6 +23,7 @@
 #include "mardune/ObjectIndexes.h"
 #include "mardune/OutputSheet.h"
 #include "mardune/PlateOperations.h"
+#include "mardune/PlateParam.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ShapeMng.h"
@@ -110,10 +111,14 @@ double LengthOf(const IBodyPtr& body, const std::wstring& library, std::int64_t 
   return PartLength(body);
 }
 
-// The solid's extent along the placement's X axis; 0 when it has none.
-double ExtentAlongX(const MbSolid& solid, const MbPlacement3D& place) {
+// The solid's extent along the placement's X axis; for a sheet lying in the
+// placement's XY plane the longer of its extents along X and Y, so that one
+// plate is as long whichever of its sides was typed as its length. 0 when it
+// has none.
+double ExtentAlongX(const MbSolid& solid, const MbPlacement3D& place, bool sheet) {
   const MbCube box = mathFuncs::SolidBoxIn(solid, place);
-  return box.IsEmpty() ? 0.0 : box.GetLengthX();
+  if (box.IsEmpty()) return 0.0;
+  return sheet ? std::max(box.GetLengthX(), box.GetLengthY()) : box.GetLengthX();
 }
 
 // Face count (faces on one surface next to one another counted as one, as
@@ -263,12 +268,14 @@ double PartLength(const IBodyPtr& body) {
     if (section > 0.0) return solid->CalculateMassProperties(1.0).volume / section;
   }
   if (const IShapeBodyParamPtr shape{user->GetParameterObject()}) {
-    // A straight part (a profile, a plate) is as long as its solid reaches
-    // along its own X axis: lengthened, shortened, mitred or split.
+    // A straight profile is as long as its solid reaches along its own X
+    // axis: lengthened, shortened, mitred or split; a plate (or a piece split
+    // off it) as its longer side in its own plane.
     const SPtr<MbCurve3D> guide = shape->GetGuideCurve();
+    const bool sheet = static_cast<bool>(IPlateObject3DParamPtr(user->GetParameterObject()));
     MbPlacement3D place;
     if ((!guide || guide->IsStraight()) && shape->GetDSTVCoordSystem(true, place))
-      if (const double extent = ExtentAlongX(*solid, place); extent > 0.0) return extent;
+      if (const double extent = ExtentAlongX(*solid, place, sheet); extent > 0.0) return extent;
     // A profile along a curve: its path.
     const double length = shape->GetLength();
     if (guide && std::isfinite(length) && length > 0.0) return length;

@@ -83,7 +83,8 @@ void FerrolanConfig::TakeMaterialDensities(const std::wstring& prefix) {
 void FerrolanConfig::InitFullFilesNames(void* /*resourceModule*/) {
   void* module = GetFerrolanResModule();
   m_cfgZqfFile.InitFullFileName(module);
-  m_standartSolutionLibName.InitFullFileName(module);
+  // A project moved as a whole takes its library along.
+  m_standartSolutionLibName.InitFullFileName(module, GetDocumentFolder());
   m_dstvLibName.InitFullFileName(module);
   m_settingExportDXFFileName.InitFullFileName(module);
   ResolveFolder(m_endingPath, L"BeltEndings/", module);

@@ -1,7 +1,6 @@
 #include "standard_solutions/StandartSolutionRecords.h"
 
 #include "mardune/ZelkorAppl.h"
-#include "res/Ferrolan_res.h"
 
 int StandartSolutionTypeNameId(StandartSolutionType type) {
   switch (type) {
@@ -83,14 +82,6 @@ reader& operator>>(reader& in, StandartSolParam& param) {
   }
   if (version >= kStdParamRowNameVersion)
     in.ReadTCHAR(read.m_rowName);
-  if (in.good()) {
-    // A library no longer where it was chosen is looked for in the plug-in's
-    // folder. Where it is not there either, the record keeps the library the
-    // user chose: what cannot be read is then named as the user knows it.
-    read.m_SolutionLibName.InitFullFileName(GetFerrolanResModule());
-    if (!fullFileName.empty() && !ZelkorAppl::ExistFile(read.m_SolutionLibName.GetFullFileName()))
-      read.m_SolutionLibName.SetFullFileName(fullFileName);
-    param = std::move(read);
-  }
+  if (in.good()) param = std::move(read);
   return in;
 }

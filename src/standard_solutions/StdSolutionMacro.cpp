@@ -63,8 +63,12 @@ void StdSolutionBaseEditor::SetUserParam(const IModelObjectPtr& macro) {
 }
 
 void StdSolutionBaseEditor::GetUserParam(const IModelObjectPtr& macro) {
-  if (const auto library = MacroParameters<zkapi::ILibraryParameters>(macro))
-    ZelkorAppl::ReadUserParam(library->GetUserParams(), m_param);
+  const auto library = MacroParameters<zkapi::ILibraryParameters>(macro);
+  if (!library) return;
+  ZelkorAppl::ReadUserParam(library->GetUserParams(), m_param);
+  const FerrolanConfigPtr config = GetWorkConfig();
+  m_param.m_SolutionLibName.InitFullFileName(GetFerrolanResModule(),
+                                             config ? config->GetDocumentFolder() : std::wstring());
 }
 
 void StdSolutionBaseEditor::WriteAssociationObjs(const IModelObjectPtr& macro) {

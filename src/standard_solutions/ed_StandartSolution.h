@@ -205,6 +205,8 @@ public:
   // library's identity, the edit command 33 and the macro's settings.
   void SetUserParam(const IModelObjectPtr& macro);
   // Reads the block back; one that does not read leaves the parameters.
+  // The library is then looked for as the settings' library is: where it was
+  // chosen, beside the document, in the plug-in's folder.
   void GetUserParam(const IModelObjectPtr& macro);
   // Keeps the bodies of the base objects as association objects, by position.
   void WriteAssociationObjs(const IModelObjectPtr& macro);

@@ -26,12 +26,25 @@ constexpr int kUnbuiltObjectText = 18921;  // an object's name, why it cannot be
 constexpr int kLostRowText = 18862;  // the joint, its row, the entry and the row shown
 constexpr int kLostMemberText = 18954;  // the joint, the members it has lost
 constexpr int kNoSlotLeftText = 18952;  // the member picked, the solution, its slots of the role
+constexpr int kLookedForElsewhereText = 19220;  // the error, the other places the library was looked for
 
 // The body of a pick: a model object's body, or the object itself.
 IBodyPtr PickedBody(const IAPIObjectPtr& object) {
   if (const IModelObjectPtr model{object})
     if (const IBodyPtr body = ZelkorAppl::GetBodyObj(model)) return body;
   return IBodyPtr(object);
+}
+
+// An error met reading a library: a library that is nowhere is named as it
+// was chosen, and the error says where else it was looked for.
+std::wstring LibraryError(const std::wstring& error, const FileNameHelper& library, StdSolutionInserter& editor) {
+  if (ZelkorAppl::ExistFile(ZelkorAppl::SplitLibrarySetting(library.GetFullFileName()).first)) return error;
+  const FerrolanConfigPtr config = editor.GetWorkConfig();
+  const std::wstring documentFolder = config ? config->GetDocumentFolder() : std::wstring();
+  std::wstring places;
+  for (const std::wstring& place : library.OtherPlaces(GetFerrolanResModule(), documentFolder))
+    places += (places.empty() ? L"" : L", ") + place;
+  return places.empty() ? error : ZelkorAppl::FormatText(LoadStr(kLookedForElsewhereText), {error, places});
 }
 
 // Numbers of the objects of a part that do not build.
@@ -88,7 +101,7 @@ CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPt
   const StandartSolParam& param = editor.GetParam();
   // Reading the solution names its first row as the chosen one.
   const std::wstring row = param.m_rowName;
-  const bool read = ChangeStdSolution(param.m_SolutionLibName.GetFullFileName(), param.m_FragmentName);
+  const bool read = ChangeStdSolution(param.m_SolutionLibName, param.m_FragmentName);
   // A damaged record would have the joint made again over a member it
   // stands on, or deleting it: the command holds no solution, and the joint
   // stays as it is.
@@ -266,27 +279,28 @@ bool CreateStdSolProc::SelectStdSolutionFromLib() {
   // moved or emptied since.
   StdSolutionInserter& editor = GetStandartSolutionEditor();
   const FerrolanConfigPtr config = editor.GetWorkConfig();
-  const std::wstring library =
-      (config ? config->m_standartSolutionLibName : editor.GetParam().m_SolutionLibName).GetFullFileName();
-  if (library.empty()) return false;
-  const auto [file, start] = ZelkorAppl::SplitLibrarySetting(library);
+  // A copy: a solution read replaces the editor's record.
+  const FileNameHelper library = config ? config->m_standartSolutionLibName : editor.GetParam().m_SolutionLibName;
+  if (library.GetFullFileName().empty()) return false;
+  const auto [file, start] = ZelkorAppl::SplitLibrarySetting(library.GetFullFileName());
   std::wstring chosen;
   std::wstring error;
   const zkChoiceFromLibraryResultEnum kind =
       ZelkorAppl::ChooseFromSolutionLibrary(file, start, kLibraryDialogMode, chosen, &error);
-  if (!error.empty()) ZelkorAppl::Error(file + L": " + error);
+  if (!error.empty()) ZelkorAppl::Error(LibraryError(file + L": " + error, library, editor));
   if (chosen.empty() || kind != zkChoiceFromLibraryDocument) return false;
   const std::size_t bar = chosen.find(L'|');
   return ChangeStdSolution(library, bar == std::wstring::npos ? chosen : chosen.substr(bar + 1));
 }
 
-bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std::wstring& fNameInLib) {
-  if (libName.empty()) return false;
-  StdSolutionInserter& editor = GetStandartSolutionEditor();
-  // The caller may pass the editor's own entry name, which loading replaces.
+bool CreateStdSolProc::ChangeStdSolution(const FileNameHelper& libraryName, const std::wstring& fNameInLib) {
+  // Copies: the caller may pass the editor's own names, which loading replaces.
+  const FileNameHelper library = libraryName;
   const std::wstring entry = fNameInLib;
+  if (library.GetFullFileName().empty()) return false;
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
   std::wstring error;
-  if (editor.LoadSolution(ZelkorAppl::SplitLibrarySetting(libName).first, entry, &error)) {
+  if (editor.LoadSolution(ZelkorAppl::SplitLibrarySetting(library.GetFullFileName()).first, entry, &error)) {
     if (!editor.GetDamagedTable().empty()) ZelkorAppl::Error(editor.GetDamagedTable());
     m_processState = FirstState(editor.GetSolutionType(), m_processState);
     // No knot object is current until the user chooses one.
@@ -294,7 +308,7 @@ bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std:
     Refresh();
     return true;
   }
-  ZelkorAppl::Error(error);
+  ZelkorAppl::Error(LibraryError(error, library, editor));
   ForgetSolution();
   return false;
 }

@@ -225,7 +225,7 @@ public:
   bool SelectStdSolutionFromLib();
   // Reads an entry of a library out; true when it holds a solution. A
   // library or entry that cannot be read is reported and leaves no solution.
-  bool ChangeStdSolution(const std::wstring& libName, const std::wstring& fNameInLib);
+  bool ChangeStdSolution(const FileNameHelper& libraryName, const std::wstring& fNameInLib);
   // The command holds no solution any more: Enter stays disabled.
   void ForgetSolution();
   // The state that follows from the filled slots.

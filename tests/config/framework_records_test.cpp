@@ -126,6 +126,59 @@ INSTANTIATE_TEST_SUITE_P(
                     FileNameCase{"empty_file_name", L"", L"/no/such/lib.zla", L"/no/such/lib.zla"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+struct KeptFileCase {
+  const char* what;
+  std::wstring fileName;
+  std::wstring fullName;
+  std::wstring documentFolder;
+  std::wstring expected;  // "@" stands for the plug-in's folder
+};
+
+class FileKeptWithDocument : public ConfigTest, public testing::WithParamInterface<KeptFileCase> {};
+
+// A file the user keeps with the document: a project moved as a whole finds
+// it beside the document, before a file of that name in the plug-in's
+// folder; one found nowhere is named as it was chosen.
+TEST_P(FileKeptWithDocument, IsLookedForBesideTheDocumentFirst) {
+  const KeptFileCase& c = GetParam();
+  FileNameHelper file(c.fileName);
+  file.SetFullFileName(c.fullName);
+  file.InitFullFileName(GetFerrolanResModule(), c.documentFolder);
+  std::wstring expected = c.expected;
+  if (!expected.empty() && expected[0] == L'@') expected = PluginFolder() + expected.substr(1);
+  EXPECT_EQ(file.GetFullFileName(), expected);
+}
+
+const std::wstring kDocumentFolder = InsulationFixture("two_sections");
+const std::wstring kBeside = kDocumentFolder + L"InsulationData.xml";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileKeptWithDocument,
+    testing::Values(
+        KeptFileCase{"moved_with_the_document", L"InsulationData.xml", L"/no/such/InsulationData.xml", kDocumentFolder,
+                     kBeside},
+        // the plug-in's folder holds Insulations/InsulationData.xml too
+        KeptFileCase{"beside_before_plugin", L"Insulations/InsulationData.xml", L"/no/such/x.xml", kDocumentFolder,
+                     kBeside},
+        KeptFileCase{"in_the_plugin_folder", L"StandartSolutions.zla", L"/no/such/StandartSolutions.zla",
+                     kDocumentFolder, L"@StandartSolutions.zla"},
+        KeptFileCase{"nowhere_keeps_the_choice", L"lib.zla", L"/no/such/lib.zla", kDocumentFolder, L"/no/such/lib.zla"},
+        KeptFileCase{"never_saved_keeps_the_choice", L"InsulationData.xml", L"/no/such/InsulationData.xml", L"",
+                     L"/no/such/InsulationData.xml"},
+        KeptFileCase{"bare_name_never_saved", L"lib.zla", L"", L"", L"@lib.zla"},
+        KeptFileCase{"existing_full_name", L"x.zla", kExisting + L"|Entry", kDocumentFolder, kExisting + L"|Entry"},
+        KeptFileCase{"empty_file_name", L"", L"/no/such/lib.zla", kDocumentFolder, L"/no/such/lib.zla"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ConfigTest, PlacesOfAFileKeptWithTheDocumentLeaveOutTheChosenOne) {
+  FileNameHelper file(L"lib.zla");
+  file.SetFullFileName(L"/old/place/lib.zla");
+  EXPECT_EQ(file.OtherPlaces(GetFerrolanResModule(), L"/moved"),
+            (std::vector<std::wstring>{L"/moved/lib.zla", PluginFolder() + L"lib.zla"}));
+  file.SetFullFileName(PluginFolder() + L"lib.zla");
+  EXPECT_EQ(file.OtherPlaces(GetFerrolanResModule(), L""), std::vector<std::wstring>{});
+}
+
 TEST_F(ConfigTest, FileNamesStoreBothNames) {
   FileNameHelper file(L"parts.zqf");
   file.SetFullFileName(L"/lib/parts.zqf");

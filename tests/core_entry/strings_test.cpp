@@ -427,6 +427,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       // an insulation material given twice in its type: the file, the line, the material, its first line
       {19062, {std::wstring(L"InsulationData.xml"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"),
                std::wstring(L"7")}},
+      // a library found nowhere: the error and the other places it was looked for
+      {19220, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

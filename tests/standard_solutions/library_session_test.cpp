@@ -64,6 +64,30 @@ TEST_F(LibrarySession, AnEntryNestedTooDeepIsReportedByNameAndLeavesNoCopy) {
   EXPECT_EQ(TempNames(), std::vector<std::string>{}) << output;
 }
 
+// A project moved as a whole (its folder renamed) takes the library beside
+// its document; once that is gone too, the error names the library as it
+// was chosen and where else it was looked for.
+TEST_F(LibrarySession, AMovedDocumentFindsTheLibraryMovedWithIt) {
+  fs::create_directory(folder / "A");
+  ASSERT_EQ(Run("language en\nstrict on\nnew part\nlibrary new A/lib.zla\ndialog choose A/lib.zla\n"
+                "dialog press pb_standart\ndialog press pb_ok\ncommand CONFIGURATION_COMMAND\nsave A/doc.zkd\n"),
+            0)
+      << output;
+  fs::rename(folder / "A", folder / "B");
+  // the host's open dialog gives the document's full path
+  const std::string apply = "language en\nopen " + (folder / "B" / "doc.zkd").string() +
+                            "\njournal clear\ncommand APPLY_STANDART_SOLUTION\njournal\n";
+  EXPECT_EQ(Run(apply + "expect no journal cannot be read\n"), 0) << output;
+
+  fs::remove(folder / "B" / "lib.zla");
+  const std::string chosen = (folder / "A" / "lib.zla").string();
+  EXPECT_EQ(Run(apply + "expect journal " + chosen + ": the library " + chosen + " cannot be read: no such file. " +
+                "The library was also looked for at " + (folder / "B" / "lib.zla").string() + ", " +
+                (test_paths::PluginDir() / "lib.zla").string() + ".\n"),
+            0)
+      << output;
+}
+
 TEST_F(LibrarySession, CopiesOfEndedSessionsAreClearedAtStart) {
   const std::string ended = std::to_string(test_files::EndedProcess());
   const std::string running = std::to_string(::getpid());

@@ -13,6 +13,15 @@ public:
   virtual void readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) = 0;
   // Resolves file names against the plug-in's folder after a load or store.
   virtual void InitFullFilesNames(void* /*resourceModule*/) {}
+
+  // The folder of the document the record is read from and stored in (empty
+  // for a document never saved): files kept with the document are looked
+  // for there. It is not stored.
+  const std::wstring& GetDocumentFolder() const { return m_documentFolder; }
+  void SetDocumentFolder(const std::wstring& folder) { m_documentFolder = folder; }
+
+private:
+  std::wstring m_documentFolder;
 };
 
 // Reads and writes one record in a document's user-data storage of a name.

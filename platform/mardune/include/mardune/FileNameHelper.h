@@ -2,6 +2,7 @@
 // A file-name setting: the file name as configured (shown to the user) and
 // the full file name (the path used to open the file).
 #include <string>
+#include <vector>
 
 #include "zkapi/zkapi.h"
 
@@ -25,6 +26,17 @@ public:
   // file name joined to the plug-in's folder (an absolute file name stays as
   // it is). An empty file name changes nothing.
   void InitFullFileName(void* resourceModule);
+  // The same for a file the user keeps with the document (a library chosen
+  // beside it): a full name that names no file is first looked for under
+  // its file name in the document's folder, where a project moved as a whole
+  // has it, then in the plug-in's folder. Found in neither, a full name the
+  // user chose stays, so that the file is named as it was chosen; a bare
+  // file name becomes the one in the plug-in's folder. Without a document
+  // folder (a document never saved) only the plug-in's folder is looked in.
+  void InitFullFileName(void* resourceModule, const std::wstring& documentFolder);
+  // Where the second form looks when the full name names no file, in order;
+  // the full name itself is not among them.
+  std::vector<std::wstring> OtherPlaces(void* resourceModule, const std::wstring& documentFolder) const;
 
   // Keys: prefix+"FileName" and prefix+"FullFileName".
   virtual void readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write);
@@ -33,3 +45,7 @@ private:
   std::wstring m_fileName;
   std::wstring m_fullFileName;
 };
+
+// The folder of a document's file ("." for a bare file name); empty for a
+// document never saved.
+std::wstring DocumentFolder(const IZelkorDocumentPtr& document);

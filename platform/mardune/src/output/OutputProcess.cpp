@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "mardune/Converters.h"
+#include "mardune/FileNameHelper.h"
 #include "mardune/FolderChoice.h"
 #include "mardune/OutputSheet.h"
 #include "mardune/ZelkorAppl.h"
@@ -15,14 +16,6 @@ namespace {
 
 constexpr int kPartsTip = 31703, kDeleteTip = 30230;
 
-// The folder of the document's file; empty for a document never saved.
-std::wstring DocumentFolder(const IZelkorDocument3DPtr& doc) {
-  const std::wstring path = doc ? doc->GetPathName() : std::wstring();
-  if (path.empty()) return {};
-  const std::filesystem::path folder = std::filesystem::path(Converters::ToUtf8(path)).parent_path();
-  return folder.empty() ? std::wstring(L".") : Converters::FromUtf8(folder.string());
-}
-
 }  // namespace
 
 OutputPartsProcess::OutputPartsProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,
@@ -31,7 +24,7 @@ OutputPartsProcess::OutputPartsProcess(const std::wstring& libName, void* resMod
       m_doc(std::move(doc)),
       m_commandId(commandId),
       m_highlighter(m_doc),
-      m_folder(DocumentFolder(m_doc)) {}
+      m_folder(DocumentFolder(IZelkorDocumentPtr(m_doc))) {}
 
 OutputPartsProcess::~OutputPartsProcess() { UnAdviseFrameEvents(); }
 

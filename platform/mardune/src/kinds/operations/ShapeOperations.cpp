@@ -342,18 +342,41 @@ public:
   SPtr<MbSolid> solid;
 };
 
-// The operations placed before the one built on the body, the length
-// changes first: they act on the bar, the others on the changed bar. None
-// when it is built among other operations only, as a copy's chain is.
-std::vector<IUserObject3DPtr> EarlierOperations(zkapi::IBuildContext& context, const IBodyPtr& body) {
-  if (!context.GetPart()) return {};
+bool IsLengthChange(const IUserObject3DPtr& operation) {
+  const IUserParametersPtr record(operation);
+  return record && zkhost::SameGuid(record->GetGUID(), kShapeLengthKind);
+}
+
+// The operations placed before the one built on the body: the length
+// changes, which act on the bar with this one, and the others, built again
+// on the changed bar. None when it is built among other operations only, as
+// a copy's chain is.
+struct Earlier {
+  std::vector<IUserObject3DPtr> lengthChanges;
+  std::vector<IUserObject3DPtr> others;
+  bool Empty() const { return lengthChanges.empty() && others.empty(); }
+};
+
+Earlier EarlierOperations(zkapi::IBuildContext& context, const IBodyPtr& body) {
+  Earlier earlier;
+  if (!context.GetPart()) return earlier;
   const IUserObject3DPtr self = context.GetObject();
-  std::vector<IUserObject3DPtr> earlier = zkapi::OperationsOnBody(body, self ? self->GetRef().object : 0);
-  std::stable_partition(earlier.begin(), earlier.end(), [](const IUserObject3DPtr& operation) {
-    const IUserParametersPtr record(operation);
-    return record && zkhost::SameGuid(record->GetGUID(), kShapeLengthKind);
-  });
+  for (const IUserObject3DPtr& operation : zkapi::OperationsOnBody(body, self ? self->GetRef().object : 0))
+    (IsLengthChange(operation) ? earlier.lengthChanges : earlier.others).push_back(operation);
   return earlier;
+}
+
+// What the length changes add at each end, this one's with those before it:
+// each is measured from the profile's own butt, so two changes of one end
+// add up (lengthened by 200 and then shortened by 250, the end is 50 in).
+std::pair<double, double> ChangesAtEnds(const OperationParamView& view, const Earlier& earlier) {
+  std::pair<double, double> total(view.GetExt1(), view.GetExt2());
+  for (const IUserObject3DPtr& operation : earlier.lengthChanges) {
+    const OperationParamView change{IUserParametersPtr(operation)};
+    total.first += change.GetExt1();
+    total.second += change.GetExt2();
+  }
+  return total;
 }
 
 // The operations built again on the solid given: a change of the bar keeps
@@ -392,20 +415,20 @@ bool BuildLength(zkapi::IBuildContext& context) {
     context.SetError(BuildReason(31859));
     return false;
   }
-  if (const double resulting = geometry->Path().Length() + view.GetExt1() + view.GetExt2();
-      ProfilePath::TooShort(resulting)) {
+  // The changes act on the bar as its profile makes it; the other
+  // operations made on the body before this one then act on the changed
+  // bar. With none, the body's solid is that bar.
+  const Earlier earlier = EarlierOperations(context, operated->body);
+  const auto [atBegin, atEnd] = ChangesAtEnds(view, earlier);
+  if (const double resulting = geometry->Path().Length() + atBegin + atEnd; ProfilePath::TooShort(resulting)) {
     context.SetError(ShorteningRefusal(resulting));
     return false;
   }
-  // The change acts on the bar as its profile makes it; the operations
-  // made on the body before it then act on the changed bar. With none, the
-  // body's solid is that bar.
-  const std::vector<IUserObject3DPtr> earlier = EarlierOperations(context, operated->body);
   std::string failure;
-  SPtr<MbSolid> solid = earlier.empty() ? operated->solid : geometry->MakeSolid(nullptr, CheckOf(context));
+  SPtr<MbSolid> solid = earlier.Empty() ? operated->solid : geometry->MakeSolid(nullptr, CheckOf(context));
   std::vector<zkapi::OperationSurface> surfaces;
   for (const auto position : {crp_buttBegin, crp_buttEnd}) {
-    const double ext = position == crp_buttBegin ? view.GetExt1() : view.GetExt2();
+    const double ext = position == crp_buttBegin ? atBegin : atEnd;
     if (std::fabs(ext) < Math::lengthEpsilon || !solid) continue;
     const MbPlacement3D frame = geometry->Frame(position);
     const MbVector3D outward = position == crp_buttBegin ? -frame.GetAxisZ() : frame.GetAxisZ();
@@ -424,7 +447,7 @@ bool BuildLength(zkapi::IBuildContext& context) {
       solid = MergeSolids(*solid, *piece, &failure);
     }
   }
-  if (!earlier.empty() && solid) solid = WithOperations(context, earlier, operated->body, solid);
+  if (!earlier.others.empty() && solid) solid = WithOperations(context, earlier.others, operated->body, solid);
   return Apply(context, *operated, solid, surfaces, failure);
 }
 

@@ -109,6 +109,14 @@ std::wstring DamagedValueReason(int id, const IUserParameters& record, const wch
   return BuildReason(id, more);
 }
 
+std::optional<std::wstring> TooThinPlateReason(const IUserParameters& record, const wchar_t* key, double thickness) {
+  constexpr double kLeastThickness = 0.1;
+  constexpr int kThinText = 18783;  // the key and its value
+  if (thickness >= kLeastThickness)
+    return std::nullopt;
+  return DamagedValueReason(kThinText, record, key);
+}
+
 std::optional<std::wstring> SelfReferenceReason(zkapi::IBuildContext& context, const IUserParameters& record,
                                                 const wchar_t* key) {
   constexpr int kStandsOnItselfText = 18780;  // the key and its value

@@ -57,6 +57,11 @@ std::optional<std::wstring> NotANumberReason(const IUserParameters& record, cons
 // list in brackets, "[0,1]", "[]") before the other values.
 std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,
                                 std::vector<ZelkorAppl::TextValue> more = {});
+// The reason a plate's thickness under the key (a positive number) is below
+// the least its fields take, 0.1 mm: a damaged document's 1e-5 made a plate
+// of no steel, an import's 1e-7 one the kernel cannot extrude. Nullopt when
+// it is not.
+std::optional<std::wstring> TooThinPlateReason(const IUserParameters& record, const wchar_t* key, double thickness);
 
 // The reason an object cannot be built whose references under the key name
 // the object itself, or an object that stands on it (a hand-edited

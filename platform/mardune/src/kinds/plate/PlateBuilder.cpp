@@ -307,6 +307,10 @@ std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, 
     SetError(error, BuildReason(31605));
     return std::nullopt;
   }
+  if (const auto reason = TooThinPlateReason(record, kThickness, thickness)) {
+    SetError(error, *reason);
+    return std::nullopt;
+  }
   if (!Math::InModelExtent(MbCartPoint3D(thickness, 0, 0))) {
     SetError(error, BuildReason(31606));
     return std::nullopt;

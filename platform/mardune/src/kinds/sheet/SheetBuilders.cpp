@@ -232,12 +232,8 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   const double thick = GetDouble(*record, kThick, 0.0);
   if (!(thick > kTolerance) || !std::isfinite(thick))
     return Fail(context, BuildReason(31612));
-  // The least thickness a plate's fields take (a damaged document's 1e-5
-  // made a plate of no steel).
-  constexpr double kLeastThick = 0.1;
-  constexpr int kThinText = 18783;  // the key and its value
-  if (thick < kLeastThick)
-    return Fail(context, mardune::DamagedValueReason(kThinText, *record, kThick));
+  if (const auto reason = mardune::TooThinPlateReason(*record, kThick, thick))
+    return Fail(context, *reason);
   const auto direction = static_cast<PlateThickDirection>(GetInt(*record, kThickDir, spbd_direct));
   const double start = direction == spbd_back ? 0.0 : direction == spbd_both ? -thick / 2.0 : 0.0;
   const double length = direction == spbd_back ? -thick : thick;

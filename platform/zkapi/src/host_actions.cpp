@@ -171,8 +171,14 @@ SmartPtr<HostPropertyParam> PropertyList::Find(int id) const {
   return {};
 }
 
-ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) {
+ActionResult PropertyList::CanChange() const {
   if (!m_sheet) return ActionResult::Fail("no object with properties is selected");
+  if (m_commandRunning && m_commandRunning()) return ActionResult::Fail("a command is running: end it first");
+  return {};
+}
+
+ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) {
+  if (auto r = CanChange(); !r.ok) return r;
   auto row = Find(id);
   if (!row) return ActionResult::Fail("the property list has no property " + Describe(id));
   if (!row->GetEditable()) return ActionResult::Fail("the property " + Describe(id) + " cannot be changed");
@@ -199,7 +205,7 @@ ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) 
 }
 
 ActionResult PropertyList::Choose(int id, int& result) {
-  if (!m_sheet) return ActionResult::Fail("no object with properties is selected");
+  if (auto r = CanChange(); !r.ok) return r;
   auto row = Find(id);
   if (!row) return ActionResult::Fail("the property list has no property " + Describe(id));
   if (!row->GetChoiceButton()) return ActionResult::Fail("the property " + Describe(id) + " has no choice button");

@@ -21,7 +21,10 @@ struct ActionResult {
 // The property list of the selected object: the rows a library's sheet gave.
 class PropertyList {
 public:
-  PropertyList() = default;
+  // commandRunning tells whether a command runs in the document of the list's
+  // object: while one does, the list takes no change (the command may be
+  // editing that very object, and would build its own values over it).
+  explicit PropertyList(std::function<bool()> commandRunning = {}) : m_commandRunning(std::move(commandRunning)) {}
   ~PropertyList() { Clear(); }
   PropertyList(const PropertyList&) = delete;
   PropertyList& operator=(const PropertyList&) = delete;
@@ -49,6 +52,10 @@ public:
   void Refresh();
 
 private:
+  // Why no change can be made now (no sheet, a command runs); ok otherwise.
+  ActionResult CanChange() const;
+
+  std::function<bool()> m_commandRunning;
   zkapi::ILibraryPropertiesObject* m_sheet = nullptr;
   std::wstring m_group;
   std::vector<SmartPtr<HostPropertyParam>> m_rows;
@@ -198,7 +205,7 @@ private:
   void ForgetShown();
 
   HostApplication& m_app;
-  PropertyList m_properties;
+  PropertyList m_properties{[this] { return static_cast<bool>(Running()); }};
   // The object the property list shows, by document and number, and where
   // its sheet came from.
   SmartPtr<HostDocument3D> m_shownDocument;

@@ -127,6 +127,13 @@ bool OpeningClearsSection(const MbRegion& opening, const MbContourPtrList& secti
 // the patch ends at its outline where the opening reaches past it.
 SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                          double margin, const MbSolid& plate, std::wstring& error);
+// A patch cut round the members passing through it (cut) without the pieces
+// the members wall in on every side: such a piece lies in a member's bore (a
+// pipe's, a box section's) and closes nothing of the opening. The patch is
+// the solid before that cut; axis is the profile's. The cut as it is when
+// every piece reaches the opening's outline or the plate's edge, or when the
+// pieces cannot be told apart.
+SPtr<MbSolid> OpenPieces(const SPtr<MbSolid>& cut, const MbSolid& patch, const MbVector3D& axis);
 // The prisms of closed contours on a plane, each carried along the plane's
 // normal through the whole of the solid; empty (error set) when a contour is
 // not closed.

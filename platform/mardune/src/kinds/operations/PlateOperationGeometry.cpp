@@ -209,6 +209,56 @@ SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& ax
   return slab ? WithinOutline(*slab, plate, normal * lift, error) : nullptr;
 }
 
+namespace {
+
+// The planes of a slab's two faces square to its normal, at distances low
+// and high from the origin along it; false when it has no such face.
+bool SlabSides(const MbSolid& slab, const MbVector3D& normal, double& low, double& high) {
+  std::vector<SPtr<MbFace>> faces;
+  slab.GetFaces(faces);
+  low = std::numeric_limits<double>::infinity(), high = -low;
+  for (const auto& face : faces) {
+    MbPlacement3D place;
+    if (!face || !face->IsPlanar() || !face->GetPlacement(place)) continue;
+    if (std::fabs(place.GetAxisZ() * normal) < 1.0 - Math::angleRegion) continue;
+    const double at = (place.GetOrigin() - MbCartPoint3D()) * normal;
+    low = std::min(low, at), high = std::max(high, at);
+  }
+  return low < high;
+}
+
+// What lies round a patch beside it, between its two faces: a piece of the
+// patch that touches it reaches the opening's outline (or the plate's edge).
+SPtr<MbSolid> Surroundings(const MbSolid& patch, const MbVector3D& axis) {
+  MbVector3D normal;
+  double low = 0, high = 0;
+  if (!PlateNormal(patch, axis, normal) || !SlabSides(patch, normal, low, high)) return nullptr;
+  const MbCube box = patch.GetBoundingBox();
+  const MbVector3D size = box.pmax - box.pmin;
+  const SPtr<MbSolid> around = BoxSolid(MbPlacement3D(box.pmin - MbVector3D(kMargin, kMargin, kMargin)),
+                                        size.x + 2 * kMargin, size.y + 2 * kMargin, size.z + 2 * kMargin);
+  std::wstring error;
+  const SPtr<MbSolid> layer = around ? Between(*around, normal, low, high, error) : nullptr;
+  return layer ? BooleanSolid(*layer, patch, MbeBooleanType::Cut) : nullptr;
+}
+
+}  // namespace
+
+SPtr<MbSolid> OpenPieces(const SPtr<MbSolid>& cut, const MbSolid& patch, const MbVector3D& axis) {
+  std::vector<SPtr<MbSolid>> pieces = SolidParts(*cut);
+  if (pieces.size() < 2) return cut;
+  const SPtr<MbSolid> surroundings = Surroundings(patch, axis);
+  if (!surroundings) return cut;
+  std::vector<SPtr<MbSolid>> open;
+  for (const auto& piece : pieces)
+    if (IsSolidsIntersection(*piece, *surroundings)) open.push_back(piece);
+  if (open.empty() || open.size() == pieces.size()) return cut;
+  const SPtr<MbSolid> first = open.front();
+  open.erase(open.begin());
+  const SPtr<MbSolid> joined = BooleanSolid(*first, open, MbeBooleanType::Union);
+  return joined ? joined : cut;
+}
+
 std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::vector<MbPlacement3D>& planes) {
   std::vector<SPtr<MbSolid>> pieces{solid};
   for (const MbPlacement3D& plane : planes) {

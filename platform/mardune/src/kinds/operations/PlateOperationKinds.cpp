@@ -371,7 +371,7 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   std::string reason;
   const SPtr<MbSolid> closed = BooleanSolid(*patch, members, MbeBooleanType::Cut, &reason);
   if (!closed) return Fail(context, BuildReason(31887, {Converters::FromUtf8(reason)}));
-  context.AddResultBody(1, closed);
+  context.AddResultBody(1, OpenPieces(closed, *patch, axis));
   return true;
 }
 

@@ -108,6 +108,10 @@ TEST(StoredNumbers, WholeNumbersAreNumbersOtherValuesAreNamed) {
        7.856},
       {"a bill row's whole length", ReadBillRow, L"length", 1000, "", 1000},
       {"a bill row's whole mass", ReadBillRow, L"mass", 15, "", 15},
+      // The row of a plate 9,999,999 mm square of 10 mm sheet, which the panel
+      // takes and the bill writes.
+      {"a bill row's mass of a plate the model holds", ReadBillRow, L"mass", 7849998430.000077, "", 7849998430.000077},
+      {"a bill row's mass beyond all the model holds", ReadBillRow, L"mass", 1e18, "mass 1e+18: a mass from 0 to", NAN},
       {"a bill row's mass as a text", ReadBillRow, L"mass", std::wstring(L"15"), "mass 15: a mass from 0 to", NAN},
       {"a rib's whole thickness", ReadRib, L"thickness", 12, "", 12},
       {"a rib's thickness as a text", ReadRib, L"thickness", std::wstring(L"10"),

@@ -57,10 +57,12 @@ inline constexpr const wchar_t kSpecificationMassKey[] = L"mass";
 // double.
 inline constexpr const wchar_t kSpecificationLengthPropertyKey[] = L"lengthProperty";
 // The pieces one object stands for, its length (mm) and its mass (kg) lie
-// within these bounds.
+// within these bounds. No part the model holds weighs more than its whole
+// extent (8 x 10^21 mm3) of the densest material a member takes (100 g/cm3):
+// the bill writes the row of any part, and a document takes it back.
 inline constexpr std::int32_t kSpecificationMaxQuantity = 1000000;
 inline constexpr double kSpecificationMaxLength = 1.0e7;
-inline constexpr double kSpecificationMaxMass = 1.0e9;
+inline constexpr double kSpecificationMaxMass = 8.0e17;
 // A property's number is a whole number a double holds exactly.
 inline constexpr std::int64_t kSpecificationMaxPropertyNumber = std::int64_t{1} << 53;
 // A value of a specification object that the bill of materials cannot take:

@@ -1,6 +1,5 @@
 #include "import/ImportSteel.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/host_model.h"
 
 namespace import_xml {
 
@@ -21,12 +21,8 @@ namespace {
 constexpr int kConfiguredSteelText = 14205;
 constexpr int kAbsurdDensityText = 14208;
 
-// A density as the file may give it, in its shortest form ("1e+300").
-std::wstring DensityText(double density) {
-  char buffer[32];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, density);
-  return std::wstring(buffer, written.ptr);
-}
+// A density as the file may give it, as every message shows one ("1e+300").
+std::wstring DensityText(double density) { return zkhost::FormatParamValue(zkapi::ParamValue(density)); }
 }  // namespace
 
 MaterialIFCData ConfiguredSteel(const FerrolanConfig* config) {

@@ -287,7 +287,7 @@ TEST_F(Program, RefusalsGiveTheRangeAndHelpSaysWhereItIs) {
   EXPECT_NE(run.out.find("help: Ferrolan, topic 0: this host shows no help pages; the documentation is in"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.err.find("'-5' is no value of the control 30576 (it takes 0.1 to 1e+07)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("'-5' is no value of the control 30576 (it takes 0.1 to 10000000)"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("the number 99999999999 is outside the whole numbers from -2147483648 to 2147483647"),
             std::string::npos)
       << run.err;

@@ -157,3 +157,25 @@ TEST(StoredNumbers, ABillRowsShapeIsOneASolidHas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number as the panel, the property list and the messages show it: in
+// plain decimals while they stay readable (a plate 2,000,000 mm long read
+// "2e+06"), every text reading back as the number, never a negative zero.
+TEST(ShownNumbers, ReadableFiguresAreWrittenInPlainDecimals) {
+  const struct {
+    double value;
+    const wchar_t* text;
+  } cases[] = {
+      {2000000, L"2000000"},   {10000000, L"10000000"}, {1234567.5, L"1234567.5"}, {0.000001, L"0.000001"},
+      {-0.0, L"0"},            {1e-7, L"1e-07"},        {1e15, L"1e+15"},          {-1e300, L"-1e+300"},
+      {7.85e-6, L"0.00000785"}, {0.1, L"0.1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zkhost::FormatParamValue(zkapi::ParamValue(c.value)), c.text) << c.value;
+    EXPECT_EQ(std::stod(Converters::ToUtf8(c.text)), c.value) << c.value;
+  }
+}
+
+}  // namespace

@@ -132,10 +132,16 @@ SmartPtr<HostParameterRecord> HostParameterRecord::KeptCopy() const {
 
 std::wstring FormatParamValue(const zkapi::ParamValue& value) {
   struct Visitor {
-    // The shortest text that reads back as the same number.
+    // The shortest text that reads back as the same number: in plain
+    // decimals from a millionth to 1e15 ("2000000", not "2e+06"), beyond
+    // them with an exponent; never a negative zero.
     static std::wstring Number(double v) {
+      v += 0.0;
+      const double size = std::fabs(v);
+      const bool plain = size == 0 || (size >= 1e-6 && size < 1e15);
       char buf[64];
-      const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+      const auto end =
+          std::to_chars(buf, buf + sizeof buf, v, plain ? std::chars_format::fixed : std::chars_format::general).ptr;
       return FromUtf8(std::string(buf, end));
     }
     std::wstring operator()(std::int32_t v) const { return std::to_wstring(v); }

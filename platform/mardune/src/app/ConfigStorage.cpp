@@ -1,6 +1,6 @@
 #include "mardune/ConfigStorage.h"
 
-#include <charconv>
+#include "zkapi/host_model.h"
 
 namespace ConfigStorage {
 namespace {
@@ -8,12 +8,8 @@ namespace {
 constexpr int kCountAboveLimitText = 31506;  // the setting's key, the count and the limit
 constexpr int kOutOfLimitsText = 31522;      // the setting's key, its value, the limits and the default kept
 
-// A number as a setting holds it, in its shortest form ("1e+308", "-75").
-std::wstring NumberText(double value) {
-  char buffer[32];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::wstring(buffer, written.ptr);
-}
+// A number as a setting holds it, as every message shows one ("1e+308", "-75").
+std::wstring NumberText(double value) { return zkhost::FormatParamValue(zkapi::ParamValue(value)); }
 
 using ZelkorAppl::ReadWriteProp;
 

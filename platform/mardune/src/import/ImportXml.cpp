@@ -11,6 +11,7 @@
 #include "gemkern/MbVector3D.h"
 #include "gemkern/ModelExtent.h"
 #include "mardune/Converters.h"
+#include "zkapi/host_model.h"
 
 namespace import_xml {
 namespace {
@@ -67,9 +68,7 @@ std::wstring Numbers(std::initializer_list<double> values) {
   std::wstring text;
   for (const double value : values) {
     if (!text.empty()) text += L' ';
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, written.ptr);
+    text += zkhost::FormatParamValue(zkapi::ParamValue(value));
   }
   return text;
 }

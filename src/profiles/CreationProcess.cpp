@@ -7,6 +7,7 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ManipulatorTurn.h"
 #include "core/ObjectKinds.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
@@ -34,6 +35,14 @@ zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
 double WithinHalfTurn(double angleDegrees) {
   const double angle = std::remainder(angleDegrees, 360.0);
   return angle <= -180.0 ? angle + 360.0 : angle + 0.0;  // + 0.0: never -0
+}
+
+// Whether an offset keeps to the limits of its field of the panel (the
+// model extent where the panel has none); else says so, as the field does.
+bool OffsetInFieldRange(PropertyManagerObject& panel, int id, double offset) {
+  const auto edit = ControlAs<zkapi::IPropertyEdit>(panel, id);
+  return ZelkorAppl::HotPointValueInRange(offset, edit ? edit->GetMinimum() : -Math::modelExtent,
+                                          edit ? edit->GetMaximum() : Math::modelExtent);
 }
 
 }  // namespace
@@ -775,13 +784,18 @@ void CreationProcess::MoveProfilePlacement(const MbVector3D& drag) {
   if (!params) return;
   MbVector3D move = drag;
   move.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()).Inverted());
-  MbPlacement3D place = params->GetPlacement();
+  const MbPlacement3D before = params->GetPlacement();
+  const double beforeX = params->GetOffsetX(), beforeY = params->GetOffsetY();
+  MbPlacement3D place = before;
   place.Move(move);
-  // The origin's shift across the path becomes the offsets.
+  // The origin's shift across the path becomes the offsets; a move that
+  // takes one beyond what its field takes is refused, and the profile stays.
   params->SetPlacement(place);
   const double offsetX = params->GetOffsetX(), offsetY = params->GetOffsetY();
-  params->SetOffsetX(offsetX);
-  params->SetOffsetY(offsetY);
+  const bool taken = OffsetInFieldRange(*this, kOffsetX, offsetX) && OffsetInFieldRange(*this, kOffsetY, offsetY);
+  if (!taken) params->SetPlacement(before);
+  params->SetOffsetX(taken ? offsetX : beforeX);
+  params->SetOffsetY(taken ? offsetY : beforeY);
 }
 
 void CreationProcess::TurnProfileAboutOwnAxis(double angleDegrees) {

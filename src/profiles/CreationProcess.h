@@ -178,7 +178,8 @@ protected:
   // positioning profile, the phantom is shown.
   bool CanShowManipulator() const;
   // Moves the profile's placement by a drag of the manipulator (in the
-  // document's coordinates) and keeps the offsets.
+  // document's coordinates) and keeps the offsets; refused, with the offset
+  // fields' message, where an offset would leave its field's limits.
   void MoveProfilePlacement(const MbVector3D& drag);
   // The Ctrl-rotation of the two points, curves and generatrices commands:
   // the profile turns about its own axis.

@@ -10,12 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +53,39 @@ protected:
     std::uint32_t value = 0;
     std::memcpy(&value, bytes.data() + at, 4);
     return value;  // glb is little-endian, as is this machine
+  }
+  // The points of a glb file's meshes where they stand in its world: each
+  // node's translation (metres, Y up) plus its mesh's positions.
+  static std::vector<std::array<double, 3>> WorldPoints(const std::string& glb) {
+    const std::uint32_t jsonLength = Word(glb, 12);
+    const nlohmann::json json = nlohmann::json::parse(glb.substr(20, jsonLength));
+    const std::size_t binAt = 20 + jsonLength + 8;
+    std::vector<std::array<double, 3>> points;
+    for (const auto& node : json["nodes"]) {
+      const std::vector<double> move = node.value("translation", std::vector<double>{0, 0, 0});
+      for (const auto& primitive : json["meshes"][node["mesh"].get<std::size_t>()]["primitives"]) {
+        const auto& accessor = json["accessors"][primitive["attributes"]["POSITION"].get<std::size_t>()];
+        const auto& view = json["bufferViews"][accessor["bufferView"].get<std::size_t>()];
+        const std::size_t at = binAt + view.value("byteOffset", 0u) + accessor.value("byteOffset", 0u);
+        const std::size_t stride = view.value("byteStride", 12u);
+        for (std::size_t i = 0; i < accessor["count"].get<std::size_t>(); ++i) {
+          float xyz[3];
+          std::memcpy(xyz, glb.data() + at + i * stride, sizeof xyz);
+          points.push_back({move[0] + xyz[0], move[1] + xyz[1], move[2] + xyz[2]});
+        }
+      }
+    }
+    return points;
+  }
+  // The box round points: its lowest and its highest corner.
+  static std::array<std::array<double, 3>, 2> BoxOf(const std::vector<std::array<double, 3>>& points) {
+    std::array<std::array<double, 3>, 2> box{{{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}}};
+    for (const auto& point : points)
+      for (int k = 0; k < 3; ++k) {
+        box[0][k] = std::min(box[0][k], point[k]);
+        box[1][k] = std::max(box[1][k], point[k]);
+      }
+    return box;
   }
 
   fs::path m_dir;
@@ -232,17 +267,33 @@ TEST_F(SolidExport, GlbHasHeaderJsonAndBinaryChunks) {
     EXPECT_EQ(mesh["primitives"].size(), 1u);
 
   // Metres, Y up: the 1 x 2 x 3 m box spans x 0..1, y 0..3, z -2..0.
-  std::vector<double> low{1e9, 1e9, 1e9}, high{-1e9, -1e9, -1e9};
-  for (const auto& accessor : json["accessors"])
-    if (accessor.contains("min") && accessor["min"].size() == 3 && accessor["type"] == "VEC3")
-      for (int k = 0; k < 3; ++k) {
-        low[k] = std::min(low[k], accessor["min"][k].get<double>());
-        high[k] = std::max(high[k], accessor["max"][k].get<double>());
-      }
+  const auto box = BoxOf(WorldPoints(bytes));
   const std::vector<double> expectedLow{0, 0, -2}, expectedHigh{1, 3, 0};
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(low[k], expectedLow[k], 1e-6);
-    EXPECT_NEAR(high[k], expectedHigh[k], 1e-6);
+    EXPECT_NEAR(box[0][k], expectedLow[k], 1e-6);
+    EXPECT_NEAR(box[1][k], expectedHigh[k], 1e-6);
+  }
+}
+
+// A member far out keeps its shape in the glb: its points are written
+// round the node's place, not as world coordinates in 32-bit floats (a 5 mm
+// leg 9,999 m out was 4.9 or 5.9 mm, about a millimetre a float's step).
+TEST_F(SolidExport, GlbKeepsFarSolidsToAThousandth) {
+  for (const double out : {0.0, 1000.0, 9999000.0, -9999876.5}) {
+    SCOPED_TRACE(out);
+    const MbCartPoint3D corner(out, out + 0.25, -out);
+    const std::vector<MbExportItem> items{{BoxSolid(MbPlacement3D(corner), 100, 5, 5), "Far", 1, 2, 3}};
+    const fs::path path = m_dir / "far.glb";
+    std::string error;
+    ASSERT_TRUE(WriteGlbFile(path, items, MbStepData(ist_SpaceStep, 1.0), &error)) << error;
+    const auto box = BoxOf(WorldPoints(Read(path)));
+    // Metres, Y up: (x, y, z) mm is (x, z, -y) / 1000.
+    const std::array<double, 3> low{corner.x / 1000, corner.z / 1000, -(corner.y + 5) / 1000};
+    const std::array<double, 3> size{0.1, 0.005, 0.005};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(box[0][k], low[k], 1e-6) << k;
+      EXPECT_NEAR(box[1][k] - box[0][k], size[k], 1e-6) << k;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gemkern/SolidExport.h>
 
 #include <APIHeaderSection_MakeHeader.hxx>
+#include <BRep_Builder.hxx>
 #include <Interface_Static.hxx>
 #include <Message_ProgressRange.hxx>
 #include <Quantity_Color.hxx>
@@ -23,6 +24,10 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+#include <TopoDS_Compound.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -142,6 +147,25 @@ std::string PrintableName(std::string name) {
   return name;
 }
 
+// A solid placed at the middle of its box, whole millimetres: the solid
+// drawn round the origin (inside a compound of its own) and that compound
+// moved back there. A mesh file then holds the solid's points near the
+// origin, where its 32-bit floats keep them to a thousandth of a millimetre
+// however far out the model stands, and the placing as its node's
+// translation in full precision.
+TopoDS_Shape PlacedAtItsMiddle(const TopoDS_Shape& shape, const MbSolid& solid) {
+  const MbCube box = solid.GetBoundingBox();
+  const gp_Vec middle(std::round((box.pmin.x + box.pmax.x) / 2), std::round((box.pmin.y + box.pmax.y) / 2),
+                      std::round((box.pmin.z + box.pmax.z) / 2));
+  gp_Trsf toOrigin;
+  toOrigin.SetTranslation(-middle);
+  TopoDS_Compound local;
+  BRep_Builder builder;
+  builder.MakeCompound(local);
+  builder.Add(local, shape.Moved(TopLoc_Location(toOrigin)));
+  return local.Moved(TopLoc_Location(toOrigin.Inverted()));
+}
+
 bool FillDocument(const Document& document, const std::vector<MbExportItem>& items, std::size_t first,
                   std::size_t last, const MbStepData* mesh = nullptr) {
   const Handle(XCAFDoc_ShapeTool) shapes = document.Shapes();
@@ -149,9 +173,13 @@ bool FillDocument(const Document& document, const std::vector<MbExportItem>& ite
   for (std::size_t i = first; i < last; ++i) {
     const MbExportItem& item = items[i];
     // Each body as the solid it is, never as a placed copy of another.
-    const TopoDS_Shape shape = gemkern::detail::OwnShape(SolidAccess::Shape(*item.solid));
+    TopoDS_Shape shape = gemkern::detail::OwnShape(SolidAccess::Shape(*item.solid));
     if (mesh && !gemkern::detail::MeshShape(shape, *mesh))
       return false;
+    // A meshed solid goes to a mesh file: the document holds it as the
+    // placing of a shape of its own round the origin.
+    if (mesh)
+      shape = PlacedAtItsMiddle(shape, *item.solid);
     const TDF_Label label = shapes->AddShape(shape, false);
     TDataStd_Name::Set(label, TCollection_ExtendedString(PrintableName(item.name).c_str(), true));
     const Quantity_Color colour(item.red / 255.0, item.green / 255.0, item.blue / 255.0, Quantity_TOC_sRGB);

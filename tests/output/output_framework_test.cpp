@@ -1034,20 +1034,24 @@ TEST_F(OutputFiles, LengthAndMassAreWrittenInTheUnitsAndRoundingOfTheSettings) {
   }
 }
 
+namespace {
+// A bar of 1234.5678 mm and 4.6478 kg whose row has the units given.
+SpcRow BarOfUnits(const wchar_t* name, SpcUnits units) {
+  SpcRow row;
+  row.designation = row.name = name;
+  row.length = 1234.5678;
+  row.mass = 4.6478;
+  row.units = units;
+  return row;
+}
+}  // namespace
+
 // Rows of other units in one table: each cell names its unit and the
 // captions none; the total, summed unrounded, is in kg to 0.01 kg. Rows of
 // one unit but other roundings: the total to the finest of them.
 TEST_F(OutputFiles, RowsOfOtherUnitsNameTheirUnitsInTheirCells) {
-  const auto bar = [](const wchar_t* name, SpcUnits units) {
-    SpcRow row;
-    row.designation = row.name = name;
-    row.length = 1234.5678;
-    row.mass = 4.6478;
-    row.units = units;
-    return row;
-  };
   std::vector<spc::TableSection> table(1);
-  table[0].positions = {{1, bar(L"A", {true, 0, 2, 0, 8})}, {2, bar(L"B", {true, 1, 4, 1, 7})}};
+  table[0].positions = {{1, BarOfUnits(L"A", {true, 0, 2, 0, 8})}, {2, BarOfUnits(L"B", {true, 1, 4, 1, 7})}};
   std::string error;
   ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
   std::string csv = test_files::FileBytes(folder / "spec.csv");
@@ -1056,11 +1060,49 @@ TEST_F(OutputFiles, RowsOfOtherUnitsNameTheirUnitsInTheirCells) {
   EXPECT_NE(csv.find("\"B\",\"\",\"1\",\"1235 mm\",\"4.65 kg\",\"4.65 kg\"\n"), std::string::npos) << csv;
   EXPECT_EQ(csv.substr(csv.rfind(',') + 1), "\"9.30 kg\"\n") << csv;
 
-  table[0].positions = {{1, bar(L"A", {true, 1, 4, 1, 4})}, {2, bar(L"B", {true, 1, 4, 1, 2})}};
+  table[0].positions = {{1, BarOfUnits(L"A", {true, 1, 4, 1, 4})}, {2, BarOfUnits(L"B", {true, 1, 4, 1, 2})}};
   ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
   csv = test_files::FileBytes(folder / "spec.csv");
   EXPECT_NE(csv.find("\"A\",\"\",\"1\",\"1235\",\"5\",\"5\"\n"), std::string::npos) << csv;
   EXPECT_EQ(csv.substr(csv.rfind(',') + 1), "\"9.3\"\n") << csv;
+}
+
+// A row whose settings pass no mass leaves its mass cells empty and its
+// mass out of the total; one that passes no unit names none in its cells,
+// and where no row passes one no caption names one either.
+TEST_F(OutputFiles, RowsThatPassNoMassOrNoUnitWriteNone) {
+  const SpcUnits noMass{true, 1, 4, 1, 7, false, true}, noUnit{true, 1, 4, 1, 7, true, false};
+  const SpcUnits metresNoUnit{true, 0, 2, 0, 8, true, false}, metres{true, 0, 2, 0, 8, true, true};
+  struct Case {
+    SpcUnits a, b;
+    const char* captions;  // length, mass of one, mass
+    const char* rowA;      // length, mass of one, mass
+    const char* rowB;
+    const char* total;
+  };
+  const Case cases[] = {
+      {noMass, SpcUnits{}, "\"Length, mm\",\"Mass of one, kg\",\"Mass, kg\"", "\"1235\",\"\",\"\"",
+       "\"1235\",\"4.65\",\"4.65\"", "\"4.65\""},
+      {noMass, noMass, "\"Length, mm\",\"Mass of one, kg\",\"Mass, kg\"", "\"1235\",\"\",\"\"",
+       "\"1235\",\"\",\"\"", "\"\""},
+      {noUnit, noUnit, "\"Length\",\"Mass of one\",\"Mass\"", "\"1235\",\"4.65\",\"4.65\"",
+       "\"1235\",\"4.65\",\"4.65\"", "\"9.30\""},
+      {metresNoUnit, SpcUnits{}, "\"Length\",\"Mass of one\",\"Mass\"", "\"1.2\",\"0.005\",\"0.005\"",
+       "\"1235 mm\",\"4.65 kg\",\"4.65 kg\"", "\"9.30 kg\""},
+      {metresNoUnit, metres, "\"Length, m\",\"Mass of one, t\",\"Mass, t\"", "\"1.2\",\"0.005\",\"0.005\"",
+       "\"1.2\",\"0.005\",\"0.005\"", "\"0.009\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<spc::TableSection> table(1);
+    table[0].positions = {{1, BarOfUnits(L"A", c.a)}, {2, BarOfUnits(L"B", c.b)}};
+    std::string error;
+    ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
+    const std::string csv = test_files::FileBytes(folder / "spec.csv");
+    EXPECT_NE(csv.find(std::string("\"Qty\",") + c.captions + "\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(std::string("\"A\",\"\",\"1\",") + c.rowA + "\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(std::string("\"B\",\"\",\"1\",") + c.rowB + "\n"), std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(csv.rfind(',') + 1), std::string(c.total) + "\n") << csv;
+  }
 }
 
 // ---- dimensions

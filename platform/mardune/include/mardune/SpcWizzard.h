@@ -33,6 +33,8 @@ struct SpcUnits {
   std::uint32_t lengthRounding = 4;
   std::int32_t massUnit = 1;
   std::uint32_t massRounding = 7;
+  bool massAdd = true;      // the masses are written at all
+  bool addNameUnit = true;  // the units are named (in the caption or the cells)
   bool operator==(const SpcUnits&) const = default;
 };
 
@@ -76,6 +78,8 @@ inline constexpr const wchar_t* kLengthUnit = L"lengthUnit";
 inline constexpr const wchar_t* kLengthRounding = L"lengthRounding";
 inline constexpr const wchar_t* kMassUnit = L"massUnit";
 inline constexpr const wchar_t* kMassRounding = L"massRounding";
+inline constexpr const wchar_t* kMassAdd = L"massAdd";
+inline constexpr const wchar_t* kAddNameUnit = L"addNameUnit";
 // The body attribute (ZelkorAppl::SetStrAttrToBody) that names a standard
 // product (a bolt, a nut, a washer) with its size: its row's designation.
 inline constexpr const wchar_t* kDesignationAttribute = L"designation";
@@ -147,14 +151,18 @@ struct TableSection {
 // Sections in the order the specification lists them, then rows of unknown
 // sections; positions numbered 1, 2, ... through the whole table.
 std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIObjectPtr& part);
-// In kg: the sum of the pieces' unrounded masses.
+// In kg: the sum of the pieces' unrounded masses, of the rows whose masses
+// are written.
 double TotalMass(const std::vector<TableSection>& table);
 
 // CSV (UTF-8, comma separated, texts quoted) or PDF (A4 pages) by the file's
 // extension (.csv, .pdf; another extension is refused). Each position's
 // length and masses are written as its row's units say, the total mass in
 // the rows' mass unit; a column whose rows share a unit names it in its
-// caption, else each of its cells names its own. False and a reason when
+// caption, else each of its cells names its own. A row whose settings pass
+// no mass leaves its mass cells empty (and out of the total); where no row
+// passes its unit, no caption or cell names one, and a row that does not
+// names it in no cell. False and a reason when
 // the file cannot be written.
 bool WriteTable(const std::vector<TableSection>& table, const std::filesystem::path& path, std::string& error);
 // The longer side of the tightest box round a flat body's outline (the

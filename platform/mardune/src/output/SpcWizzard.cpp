@@ -216,7 +216,7 @@ std::uint32_t CodeOr(const IUserParametersPtr& record, const wchar_t* key, std::
 
 SpcUnits UnitsOfSettings(const SpcSyncParamStruct& settings) {
   return {settings.m_lengthAdd, settings.m_thicknessLengthUnit, settings.m_rounding, settings.m_massUnit,
-          settings.m_roundingMass};
+          settings.m_roundingMass,  settings.m_massAdd,             settings.m_addNameUnit};
 }
 
 // A row kept without units has the defaults.
@@ -226,7 +226,9 @@ SpcUnits UnitsOfRecord(const IUserParametersPtr& record) {
           static_cast<std::int32_t>(CodeOr(record, kLengthUnit, static_cast<std::uint32_t>(kept.lengthUnit))),
           CodeOr(record, kLengthRounding, kept.lengthRounding),
           static_cast<std::int32_t>(CodeOr(record, kMassUnit, static_cast<std::uint32_t>(kept.massUnit))),
-          CodeOr(record, kMassRounding, kept.massRounding)};
+          CodeOr(record, kMassRounding, kept.massRounding),
+          ParamOr<bool>(record, kMassAdd, kept.massAdd),
+          ParamOr<bool>(record, kAddNameUnit, kept.addNameUnit)};
 }
 
 }  // namespace
@@ -408,6 +410,8 @@ bool WriteRow(const IPartPtr& part, const SpcRow& row, RowObjects& rows) {
   record->SetParam(kLengthRounding, static_cast<std::int32_t>(row.units.lengthRounding));
   record->SetParam(kMassUnit, row.units.massUnit);
   record->SetParam(kMassRounding, static_cast<std::int32_t>(row.units.massRounding));
+  record->SetParam(kMassAdd, row.units.massAdd);
+  record->SetParam(kAddNameUnit, row.units.addNameUnit);
   if (!object->SetParameters(record)) return false;
   if (made) {
     object->SetName(row.designation);
@@ -540,7 +544,8 @@ std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIO
 double TotalMass(const std::vector<TableSection>& table) {
   double total = 0.0;
   for (const TableSection& section : table)
-    for (const TablePosition& p : section.positions) total += p.row.mass * p.row.quantity;
+    for (const TablePosition& p : section.positions)
+      if (p.row.units.massAdd) total += p.row.mass * p.row.quantity;
   return total;
 }
 
@@ -603,6 +608,8 @@ std::string MassOfOneText(double mass, std::int32_t quantity, std::uint32_t code
 struct TableUnits {
   std::optional<std::int32_t> length, mass;
   std::uint32_t totalRounding = SpcUnits().massRounding;
+  bool namesUnits = true;  // some row passes its unit
+  bool writesMass = true;  // some row passes its mass
 };
 
 // The row's units, with each code that no list holds taken as the default
@@ -611,6 +618,8 @@ SpcUnits UnitsOf(const SpcRow& row) {
   const SpcUnits& given = row.units;
   SpcUnits units;
   units.lengthAdd = given.lengthAdd;
+  units.massAdd = given.massAdd;
+  units.addNameUnit = given.addNameUnit;
   if (given.lengthUnit >= 0 && given.lengthUnit < static_cast<std::int32_t>(std::size(kMillimetresIn)))
     units.lengthUnit = given.lengthUnit;
   if (given.massUnit >= 0 && given.massUnit < static_cast<std::int32_t>(std::size(kKilogramsIn)))
@@ -628,9 +637,12 @@ TableUnits UnitsOfTable(const std::vector<TableSection>& table) {
   // of all rows: the caption still names the unit chosen).
   std::set<std::int32_t> lengths, anyLengths, masses;
   std::optional<std::uint32_t> finest;
+  bool namesUnits = false, writesMass = false;
   for (const TableSection& section : table)
     for (const TablePosition& p : section.positions) {
       const SpcUnits units = UnitsOf(p.row);
+      namesUnits = namesUnits || units.addNameUnit;
+      writesMass = writesMass || units.massAdd;
       (WritesLength(p.row) ? lengths : anyLengths).insert(units.lengthUnit);
       masses.insert(units.massUnit);
       const std::uint32_t code = units.massRounding;
@@ -638,6 +650,8 @@ TableUnits UnitsOfTable(const std::vector<TableSection>& table) {
     }
   if (lengths.empty()) lengths = anyLengths;
   TableUnits units;
+  units.namesUnits = namesUnits || table.empty();
+  units.writesMass = writesMass || table.empty();
   if (lengths.size() < 2) units.length = lengths.empty() ? SpcUnits().lengthUnit : *lengths.begin();
   if (masses.size() < 2) {
     units.mass = masses.empty() ? SpcUnits().massUnit : *masses.begin();
@@ -646,10 +660,16 @@ TableUnits UnitsOfTable(const std::vector<TableSection>& table) {
   return units;
 }
 
-// A value's text, followed by its unit's name where the column names none.
-std::wstring ValueText(const std::string& value, int unitText, bool columnNamesUnit) {
+// A value's text, followed by its unit's name where it is to name it.
+std::wstring ValueText(const std::string& value, int unitText, bool namesUnit) {
   const std::wstring text = Converters::FromUtf8(value);
-  return columnNamesUnit ? text : text + L" " + ZelkorAppl::LoadMarduneStr(unitText);
+  return namesUnit ? text + L" " + ZelkorAppl::LoadMarduneStr(unitText) : text;
+}
+
+// Whether a column's caption names its unit: its rows share one and some
+// row passes its unit.
+bool CaptionNamesUnit(const std::optional<std::int32_t>& unit, const TableUnits& table) {
+  return unit.has_value() && table.namesUnits;
 }
 
 // The texts of one position's cells, in the column order.
@@ -658,25 +678,31 @@ std::vector<std::wstring> Cells(const TablePosition& p, const TableUnits& table)
   const double length = p.row.length / kMillimetresIn[units.lengthUnit];
   const double mass = p.row.mass / kKilogramsIn[units.massUnit];
   const int massUnit = kMassUnitText[units.massUnit];
+  // A cell names its unit where its column does not and its row passes it.
+  const bool lengthNamed = units.addNameUnit && !CaptionNamesUnit(table.length, table);
+  const bool massNamed = units.addNameUnit && !CaptionNamesUnit(table.mass, table);
   return {std::to_wstring(p.position),
           p.row.designation,
           p.row.name,
           p.row.material,
           std::to_wstring(p.row.quantity),
           WritesLength(p.row)
-              ? ValueText(Rounded(length, units.lengthRounding), kLengthUnitText[units.lengthUnit], table.length.has_value())
+              ? ValueText(Rounded(length, units.lengthRounding), kLengthUnitText[units.lengthUnit], lengthNamed)
               : std::wstring(),
-          ValueText(MassOfOneText(mass, p.row.quantity, units.massRounding), massUnit, table.mass.has_value()),
-          ValueText(Rounded(mass * p.row.quantity, units.massRounding), massUnit, table.mass.has_value())};
+          units.massAdd ? ValueText(MassOfOneText(mass, p.row.quantity, units.massRounding), massUnit, massNamed)
+                        : std::wstring(),
+          units.massAdd ? ValueText(Rounded(mass * p.row.quantity, units.massRounding), massUnit, massNamed)
+                        : std::wstring()};
 }
 
 std::vector<std::wstring> Captions(const TableUnits& units) {
   std::vector<std::wstring> captions;
   for (int id = kFirstColumnText; id < kFirstColumnText + 5; ++id) captions.push_back(ZelkorAppl::LoadMarduneStr(id));
-  const auto caption = [](int withUnit, int withoutUnit, const std::optional<std::int32_t>& unit, const int* unitTexts) {
-    return unit ? ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(withUnit),
-                                         {ZelkorAppl::LoadMarduneStr(unitTexts[*unit])})
-                : ZelkorAppl::LoadMarduneStr(withoutUnit);
+  const auto caption = [&units](int withUnit, int withoutUnit, const std::optional<std::int32_t>& unit,
+                                const int* unitTexts) {
+    return CaptionNamesUnit(unit, units) ? ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(withUnit),
+                                                                  {ZelkorAppl::LoadMarduneStr(unitTexts[*unit])})
+                                         : ZelkorAppl::LoadMarduneStr(withoutUnit);
   };
   captions.push_back(caption(kLengthCaption, kLengthCaptionNoUnit, units.length, kLengthUnitText));
   captions.push_back(caption(kMassOfOneCaption, kMassOfOneCaptionNoUnit, units.mass, kMassUnitText));
@@ -684,11 +710,14 @@ std::vector<std::wstring> Captions(const TableUnits& units) {
   return captions;
 }
 
-// The last line: the total of the unrounded masses, then rounded.
+// The last line: the total of the unrounded masses written, then rounded
+// (empty where no row passes its mass).
 std::vector<std::wstring> TotalLine(const std::vector<TableSection>& table, const TableUnits& units) {
   const std::int32_t unit = units.mass.value_or(SpcUnits().massUnit);
-  const std::wstring total = ValueText(Rounded(TotalMass(table) / kKilogramsIn[unit], units.totalRounding),
-                                       kMassUnitText[unit], units.mass.has_value());
+  const std::wstring total =
+      units.writesMass ? ValueText(Rounded(TotalMass(table) / kKilogramsIn[unit], units.totalRounding),
+                                   kMassUnitText[unit], units.namesUnits && !CaptionNamesUnit(units.mass, units))
+                       : std::wstring();
   return {L"", ZelkorAppl::LoadMarduneStr(kTotalText), L"", L"", L"", L"", L"", total};
 }
 

@@ -257,6 +257,12 @@ std::optional<std::wstring> ListFault(zkapi::IBuildContext& context, const IPunc
 // passes by the plate, not through it.
 constexpr double kNothingTaken = 1.0e-3;  // mm3
 
+// Whether an opening's prism takes steel of a plate of the volume given.
+bool TakesSteel(const MbSolid& plate, double volume, const MbSolid& prism) {
+  const SPtr<MbSolid> cut = BooleanSolid(plate, prism, MbeBooleanType::Cut);
+  return cut && cut->CalculateMassProperties().volume < volume - kNothingTaken;
+}
+
 bool BuildPuncture(zkapi::IBuildContext& context) {
   const IPunctureOperationParamPtr params = ParamsOf<IPunctureOperationParam>(context);
   if (!params) return Fail(context, BuildReason(31877));
@@ -269,13 +275,18 @@ bool BuildPuncture(zkapi::IBuildContext& context) {
   // for an opening that is not there. The plates change only when all do.
   std::vector<IBodyPtr> profiles(formingObjects.size());
   std::vector<bool> passes(formingObjects.size(), false);
+  // A profile whose opening would take steel of the whole plate but finds it
+  // taken already by another profile's opening (two members in one place).
+  std::vector<bool> withinOther(formingObjects.size(), false);
   std::vector<std::pair<IBodyPtr, SPtr<MbSolid>>> cutPlates;
   IBodyPtr missed;  // the first plate no profile passes through
   for (const zkapi::ObjectRef& cutting : params->GetCuttingObjects()) {
     SPtr<MbSolid> plate;
     const IBodyPtr body = SolidBody(context, cutting, plate);
     if (!body) return Fail(context, BuildReason(31876));
+    const SPtr<MbSolid> whole = plate;
     double volume = plate->CalculateMassProperties().volume;
+    const double wholeVolume = volume;
     bool passed = false;
     for (std::size_t i = 0; i < formingObjects.size(); ++i) {
       const zkapi::ObjectRef& forming = formingObjects[i];
@@ -294,7 +305,10 @@ bool BuildPuncture(zkapi::IBuildContext& context) {
       const SPtr<MbSolid> cut = prism ? BooleanSolid(*plate, *prism, MbeBooleanType::Cut) : nullptr;
       if (!cut) return Fail(context, error.empty() ? BuildReason(31880) : error);
       const double left = cut->CalculateMassProperties().volume;
-      if (left > volume - kNothingTaken) continue;
+      if (left > volume - kNothingTaken) {
+        if (!withinOther[i] && volume < wholeVolume) withinOther[i] = TakesSteel(*whole, wholeVolume, *prism);
+        continue;
+      }
       passes[i] = passed = true;
       plate = cut;
       volume = left;
@@ -305,7 +319,7 @@ bool BuildPuncture(zkapi::IBuildContext& context) {
   // A command's preview shows the plates as far as they are cut, while
   // plates or profiles are still to be picked.
   for (std::size_t i = 0; i < passes.size() && !context.IsPreview(); ++i)
-    if (!passes[i]) return Fail(context, BuildReason(31892, {NameOfBody(profiles[i])}));
+    if (!passes[i]) return Fail(context, BuildReason(withinOther[i] ? 31570 : 31892, {NameOfBody(profiles[i])}));
   if (missed && !context.IsPreview()) return Fail(context, BuildReason(31893, {NameOfBody(missed)}));
   for (const auto& [body, plate] : cutPlates) context.SetBodySolid(body, plate);
   return true;

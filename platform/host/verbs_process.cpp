@@ -155,22 +155,26 @@ int KeyCode(const std::string& name) {
   throw ScriptError("unknown key '" + name + "'");
 }
 
-const VerbRegistrar key("key", "key [Shift+][Ctrl+]NAME", [](Session& s, const Words& args) {
-  NeedArgs(args, 1, "key [Shift+][Ctrl+]NAME");
-  std::string rest = args[0];
+// A key as the session names it, "[Shift+][Ctrl+]NAME", pressed.
+ActionResult PressKey(Session& s, std::string name) {
   bool shift = false, control = false;
   for (;;) {
-    if (rest.rfind("Shift+", 0) == 0) {
+    if (name.rfind("Shift+", 0) == 0) {
       shift = true;
-      rest.erase(0, 6);
-    } else if (rest.rfind("Ctrl+", 0) == 0) {
+      name.erase(0, 6);
+    } else if (name.rfind("Ctrl+", 0) == 0) {
       control = true;
-      rest.erase(0, 5);
+      name.erase(0, 5);
     } else {
       break;
     }
   }
-  Session::Check(s.Actions().Key(KeyCode(rest), shift, control));
+  return s.Actions().Key(KeyCode(name), shift, control);
+}
+
+const VerbRegistrar key("key", "key [Shift+][Ctrl+]NAME", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "key [Shift+][Ctrl+]NAME");
+  Session::Check(PressKey(s, args[0]));
 });
 
 const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE | hotpoint TYPE drag DX DY DZ",
@@ -896,7 +900,8 @@ const VerbRegistrar expectMenu(
 
 const VerbRegistrar expectRefused(
     "expect refused",
-    "expect refused REF | expect refused set CONTROL VALUE | expect refused property ID VALUE | expect refused press CONTROL BUTTON",
+    "expect refused REF | expect refused set CONTROL VALUE | expect refused property ID VALUE | expect refused press "
+    "CONTROL BUTTON | expect refused key NAME",
     [](Session& s, const Words& args) {
       if (args.size() >= 3 && args[0] == "set") {
         const ActionResult set = s.Actions().SetControl(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)));
@@ -908,6 +913,8 @@ const VerbRegistrar expectRefused(
             s.Actions().Properties().Apply(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)), result);
         return Expect(!typed.ok, "the property list takes " + JoinWords(args, 2));
       }
+      if (args.size() == 2 && args[0] == "key")
+        return Expect(!PressKey(s, args[1]).ok, "the command takes the key " + args[1]);
       if (args.size() == 3 && args[0] == "press") {
         const ActionResult press = s.Actions().PressControl(s.ResolveId(args[1]), s.ResolveId(args[2]));
         return Expect(!press.ok, "the control " + args[1] + " takes a press of " + args[2]);

@@ -657,6 +657,10 @@ void UserActions::HoldKeys(HeldKeys held, bool down) {
 }
 
 ActionResult UserActions::Key(int keyCode, bool shift, bool control) {
+  // While a manipulator is held in a drag only Esc reaches the command (it
+  // lets go of the drag): a key would change the command under the drag.
+  if (SmartPtr<HostProcess> process; keyCode != zelkor::Escape && Running())
+    if (auto r = NeedRunning(process); !r.ok) return r;
   SetKeyDown(zelkor::Shift, shift);
   SetKeyDown(zelkor::Control, control);
   SetKeyDown(static_cast<zelkor::VirtualKeys>(keyCode), true);

@@ -108,6 +108,9 @@ inline constexpr double kMinHoleDiameter = panel_limits::kLeastHoleDiameter;
 inline constexpr double kMaxHoleDiameter = panel_limits::kLargestHoleDiameter;
 // A diameter a hole is made with: from the smallest, and finite.
 inline bool IsHoleDiameter(double diameter) { return diameter >= kMinHoleDiameter && std::isfinite(diameter); }
+// The angle between a grid's two directions a user gives, degrees, either
+// way: half a turn names every direction axis 2 can take.
+inline constexpr double kMaxGridOpenAngle = 180.0;
 inline constexpr double kMinGridStep = std::numeric_limits<double>::min();
 inline constexpr double kMaxGridStep = 1.0e7;
 inline constexpr std::size_t kMaxGroupHoles = 10000;

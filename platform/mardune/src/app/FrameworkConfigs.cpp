@@ -130,7 +130,8 @@ void GridCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStorage
   field(L"axisDir1", m_axisDir1);
   field(L"axisDir2", m_axisDir2);
   field(L"incline", m_incline, -mardune::kLargestGridAngle, mardune::kLargestGridAngle);
-  field(L"openAngle", m_openAngle, -mardune::kLargestGridAngle, mardune::kLargestGridAngle);
+  // Half a turn either way, as the property list takes it.
+  field(L"openAngle", m_openAngle, -180.0, 180.0);
   // The limits the hole command's panel takes.
   field(L"N1", m_N1, 1, 100);
   field(L"N2", m_N2, 1, 100);

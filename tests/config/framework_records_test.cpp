@@ -100,74 +100,58 @@ struct FileNameCase {
   std::wstring fileName;
   std::wstring fullName;
   std::wstring expected;  // "@" stands for the plug-in's folder
+  // Set for a file the user keeps with the document (empty for a part never
+  // saved); unset for a file looked for by the plain rule.
+  std::optional<std::wstring> documentFolder;
 };
 
 class FullFileName : public ConfigTest, public testing::WithParamInterface<FileNameCase> {};
 
-TEST_P(FullFileName, IsKeptWhenItExistsElseDerived) {
+// A full name is kept when its file is there, else derived. A file the user
+// keeps with the document: a project moved as a whole finds it beside the
+// document, before a file of that name in the plug-in's folder; one found
+// nowhere is named as it was chosen.
+TEST_P(FullFileName, IsKeptWhenItExistsElseLookedFor) {
   const FileNameCase& c = GetParam();
   FileNameHelper file(c.fileName);
   file.SetFullFileName(c.fullName);
-  file.InitFullFileName(GetFerrolanResModule());
+  if (c.documentFolder)
+    file.InitFullFileName(GetFerrolanResModule(), *c.documentFolder);
+  else
+    file.InitFullFileName(GetFerrolanResModule());
   std::wstring expected = c.expected;
   if (!expected.empty() && expected[0] == L'@') expected = PluginFolder() + expected.substr(1);
   EXPECT_EQ(file.GetFullFileName(), expected);
 }
 
 const std::wstring kExisting = InsulationFixture("two_sections") + L"InsulationData.xml";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FullFileName,
-    testing::Values(FileNameCase{"no_full_name", L"Rolled metal.zla", L"", L"@Rolled metal.zla"},
-                    FileNameCase{"missing_full_name", L"lib.zla", L"/no/such/lib.zla", L"@lib.zla"},
-                    FileNameCase{"existing_full_name", L"other.zla", kExisting, kExisting},
-                    FileNameCase{"existing_library_with_entry", L"x.zla", kExisting + L"|Entry", kExisting + L"|Entry"},
-                    FileNameCase{"absolute_file_name", L"/opt/lib.zla", L"", L"/opt/lib.zla"},
-                    FileNameCase{"empty_file_name", L"", L"/no/such/lib.zla", L"/no/such/lib.zla"}),
-    [](const auto& info) { return std::string(info.param.what); });
-
-struct KeptFileCase {
-  const char* what;
-  std::wstring fileName;
-  std::wstring fullName;
-  std::wstring documentFolder;
-  std::wstring expected;  // "@" stands for the plug-in's folder
-};
-
-class FileKeptWithDocument : public ConfigTest, public testing::WithParamInterface<KeptFileCase> {};
-
-// A file the user keeps with the document: a project moved as a whole finds
-// it beside the document, before a file of that name in the plug-in's
-// folder; one found nowhere is named as it was chosen.
-TEST_P(FileKeptWithDocument, IsLookedForBesideTheDocumentFirst) {
-  const KeptFileCase& c = GetParam();
-  FileNameHelper file(c.fileName);
-  file.SetFullFileName(c.fullName);
-  file.InitFullFileName(GetFerrolanResModule(), c.documentFolder);
-  std::wstring expected = c.expected;
-  if (!expected.empty() && expected[0] == L'@') expected = PluginFolder() + expected.substr(1);
-  EXPECT_EQ(file.GetFullFileName(), expected);
-}
-
 const std::wstring kDocumentFolder = InsulationFixture("two_sections");
 const std::wstring kBeside = kDocumentFolder + L"InsulationData.xml";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FileKeptWithDocument,
+    Cases, FullFileName,
     testing::Values(
-        KeptFileCase{"moved_with_the_document", L"InsulationData.xml", L"/no/such/InsulationData.xml", kDocumentFolder,
-                     kBeside},
+        FileNameCase{"no_full_name", L"Rolled metal.zla", L"", L"@Rolled metal.zla", std::nullopt},
+        FileNameCase{"missing_full_name", L"lib.zla", L"/no/such/lib.zla", L"@lib.zla", std::nullopt},
+        FileNameCase{"existing_full_name", L"other.zla", kExisting, kExisting, std::nullopt},
+        FileNameCase{"existing_library_with_entry", L"x.zla", kExisting + L"|Entry", kExisting + L"|Entry",
+                     std::nullopt},
+        FileNameCase{"absolute_file_name", L"/opt/lib.zla", L"", L"/opt/lib.zla", std::nullopt},
+        FileNameCase{"empty_file_name", L"", L"/no/such/lib.zla", L"/no/such/lib.zla", std::nullopt},
+        FileNameCase{"moved_with_the_document", L"InsulationData.xml", L"/no/such/InsulationData.xml",
+                     kBeside, kDocumentFolder},
         // the plug-in's folder holds Insulations/InsulationData.xml too
-        KeptFileCase{"beside_before_plugin", L"Insulations/InsulationData.xml", L"/no/such/x.xml", kDocumentFolder,
-                     kBeside},
-        KeptFileCase{"in_the_plugin_folder", L"StandartSolutions.zla", L"/no/such/StandartSolutions.zla",
-                     kDocumentFolder, L"@StandartSolutions.zla"},
-        KeptFileCase{"nowhere_keeps_the_choice", L"lib.zla", L"/no/such/lib.zla", kDocumentFolder, L"/no/such/lib.zla"},
-        KeptFileCase{"never_saved_keeps_the_choice", L"InsulationData.xml", L"/no/such/InsulationData.xml", L"",
-                     L"/no/such/InsulationData.xml"},
-        KeptFileCase{"bare_name_never_saved", L"lib.zla", L"", L"", L"@lib.zla"},
-        KeptFileCase{"existing_full_name", L"x.zla", kExisting + L"|Entry", kDocumentFolder, kExisting + L"|Entry"},
-        KeptFileCase{"empty_file_name", L"", L"/no/such/lib.zla", kDocumentFolder, L"/no/such/lib.zla"}),
+        FileNameCase{"beside_before_plugin", L"Insulations/InsulationData.xml", L"/no/such/x.xml",
+                     kBeside, kDocumentFolder},
+        FileNameCase{"in_the_plugin_folder", L"StandartSolutions.zla", L"/no/such/StandartSolutions.zla",
+                     L"@StandartSolutions.zla", kDocumentFolder},
+        FileNameCase{"nowhere_keeps_the_choice", L"lib.zla", L"/no/such/lib.zla", L"/no/such/lib.zla", kDocumentFolder},
+        FileNameCase{"never_saved_keeps_the_choice", L"InsulationData.xml", L"/no/such/InsulationData.xml",
+                     L"/no/such/InsulationData.xml", L""},
+        FileNameCase{"bare_name_never_saved", L"lib.zla", L"", L"@lib.zla", L""},
+        FileNameCase{"kept_existing_full_name", L"x.zla", kExisting + L"|Entry",
+                     kExisting + L"|Entry", kDocumentFolder},
+        FileNameCase{"kept_empty_file_name", L"", L"/no/such/lib.zla", L"/no/such/lib.zla", kDocumentFolder}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ConfigTest, PlacesOfAFileKeptWithTheDocumentLeaveOutTheChosenOne) {

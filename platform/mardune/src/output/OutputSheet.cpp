@@ -22,23 +22,23 @@ namespace {
 // below anything a file or sheet shows.
 constexpr double kRoundingNoise = 1e-6;
 
-// A count of steps rounded to a whole one. Counts too large for a fraction
-// (2^52 and more), infinities and NaN come back as they are.
-double RoundSteps(double steps) {
-  if (!(std::fabs(steps) < 4503599627370496.0)) return steps;
-  return std::round(steps + std::copysign(kRoundingNoise, steps));
-}
+// Whether a count of steps can carry a fraction (below 2^52; not an
+// infinity or NaN).
+bool HasFraction(double steps) { return std::fabs(steps) < 4503599627370496.0; }
+
+// A count of steps rounded to a whole one.
+double RoundSteps(double steps) { return std::round(steps + std::copysign(kRoundingNoise, steps)); }
 
 }  // namespace
 
 double RoundToStep(double value, double step) {
-  if (!(std::fabs(value / step) < 4503599627370496.0)) return value;
+  if (!HasFraction(value / step)) return value;
   return RoundSteps(value / step) * step + 0.0;  // + 0.0: no negative zero
 }
 
 double RoundToDecimals(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
-  if (!(std::fabs(value * scale) < 4503599627370496.0)) return value;
+  if (!HasFraction(value * scale)) return value;
   return RoundSteps(value * scale) / scale + 0.0;
 }
 
